@@ -1,0 +1,41 @@
+#ifndef EVENTRECORDER_H
+#define EVENTRECORDER_H
+
+#include "elapsedclock.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// The time-coded log of one exercise run. Each event is a map with "type", "value" (text),
+// "timecode" (ms on the clock in use) and, when recorded through Add(), "timestamp"
+// (local time as "yyyyMMddhhmmss"). Events offered while not recording are dropped.
+class EventRecorder
+{
+public:
+    void Start(CElapsedClock *clock = nullptr);
+    void Pause();
+    void Continue();
+    void End();
+    void StartOrContinue(CElapsedClock *clock = nullptr);
+
+    void Add(const QString &type, const QString &value, const QDateTime *when = nullptr);
+    void Record(const QString &type, const QString &value);
+
+    bool IsStarted() const;
+    QList<QVariantMap> EventsOfType(const QString &type) const;
+    const QList<QVariantMap> &Events() const;
+    const CElapsedClock *Clock() const;
+
+private:
+    bool IsRecording() const;
+
+    QList<QVariantMap> m_Events;
+    bool m_Started = false;
+    bool m_Paused = false;
+    CElapsedClock m_OwnClock;
+    const CElapsedClock *m_Clock = nullptr; // not owned; stays set once a Start has set it
+};
+
+#endif // EVENTRECORDER_H

@@ -1,0 +1,40 @@
+#include "timesource.h"
+
+namespace {
+
+// Invalid while the system clock is followed.
+QDateTime &frozenTime()
+{
+    static QDateTime when;
+    return when;
+}
+
+} // namespace
+
+QDateTime CTimeSource::CurrentDateTime()
+{
+    const QDateTime &frozen = frozenTime();
+    return frozen.isValid() ? frozen : QDateTime::currentDateTime();
+}
+
+int CTimeSource::MsecsSinceStartOfDay()
+{
+    return CurrentDateTime().time().msecsSinceStartOfDay();
+}
+
+// An invalid date and time means the system clock again.
+void CTimeSource::SetCurrentDateTime(const QDateTime &when)
+{
+    frozenTime() = when.toLocalTime();
+}
+
+// Time not frozen yet is frozen at the present moment first.
+void CTimeSource::Advance(qint64 ms)
+{
+    frozenTime() = CurrentDateTime().addMSecs(ms);
+}
+
+void CTimeSource::UseSystemClock()
+{
+    frozenTime() = QDateTime();
+}
