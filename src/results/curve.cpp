@@ -1,0 +1,6 @@
+#include "curve.h"
+
+CCurve::CCurve(const QString &title)
+    : QwtPlotCurve(title)
+{
+}

@@ -1,0 +1,359 @@
+#include "elapsedclock.h"
+#include "eventrecorder.h"
+#include "limiterplot.h"
+#include "timesource.h"
+
+#include <QLayout>
+#include <QtTest>
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
+#include <qwt_plot_curve.h>
+#include <qwt_scale_div.h>
+
+struct TimedEvent
+{
+    int At; // ms after the recorder's Start
+    QString Type;
+    QString Value;
+};
+using Run = QVector<TimedEvent>;
+using Points = QVector<QPointF>;
+using CurvePoints = QMap<QString, Points>;
+Q_DECLARE_METATYPE(Run)
+Q_DECLARE_METATYPE(CurvePoints)
+
+namespace {
+
+const QDateTime RunStart(QDate(2024, 1, 15), QTime(10, 0));
+constexpr int MsecsPerDay = 24 * 60 * 60 * 1000;
+
+const QStringList CurveTitles = {"Start-Stop", "Progress [%]", "Diff", "Corrections",
+                                 "Average speed", "Speed", "Target speed", "Pace [ms]"};
+
+void SetTime(int msAfterStart)
+{
+    CTimeSource::SetCurrentDateTime(RunStart.addMSecs(msAfterStart));
+}
+
+// Records a run on frozen time: the Start marker at 0 (on `clock` when given, which then has run
+// for clockLead ms already), the events at their times and the End marker at endAt.
+void Record(EventRecorder &recorder, const Run &events, int endAt, CElapsedClock *clock = nullptr,
+            int clockLead = 0)
+{
+    if (clock) {
+        SetTime(-clockLead);
+        clock->start();
+    }
+    SetTime(0);
+    recorder.Start(clock);
+    for (const TimedEvent &event : events) {
+        SetTime(event.At);
+        recorder.Add(event.Type, event.Value);
+    }
+    SetTime(endAt);
+    recorder.End();
+}
+
+QwtPlotCurve *Curve(const QwtPlot &plot, const QString &title)
+{
+    for (QwtPlotItem *item : plot.itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        if (item->title().text() == title)
+            return static_cast<QwtPlotCurve *>(item);
+    }
+    return nullptr;
+}
+
+Points Samples(const QwtPlotCurve *curve)
+{
+    Points points;
+    for (size_t i = 0; i < curve->dataSize(); ++i)
+        points.append(curve->sample(int(i)));
+    return points;
+}
+
+CurvePoints AllSamples(const QwtPlot &plot)
+{
+    CurvePoints all;
+    for (const QString &title : CurveTitles)
+        all.insert(title, Samples(Curve(plot, title)));
+    return all;
+}
+
+// The legend's entries in the order shown.
+QList<QwtLegendLabel *> LegendLabels(QwtPlot &plot)
+{
+    QList<QwtLegendLabel *> labels;
+    auto *legend = qobject_cast<QwtLegend *>(plot.legend());
+    QLayout *layout = legend->contentsWidget()->layout();
+    for (int i = 0; i < layout->count(); ++i)
+        labels.append(qobject_cast<QwtLegendLabel *>(layout->itemAt(i)->widget()));
+    return labels;
+}
+
+QwtLegendLabel *LegendLabel(QwtPlot &plot, const QString &title)
+{
+    for (QwtLegendLabel *label : LegendLabels(plot)) {
+        if (label->text().text() == title)
+            return label;
+    }
+    return nullptr;
+}
+
+QwtInterval Axis(const QwtPlot &plot, int axisId)
+{
+    return plot.axisScaleDiv(axisId).interval();
+}
+
+} // namespace
+
+class TestLimiterPlot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void newPlot();
+    void pointsFromEvents_data();
+    void pointsFromEvents();
+    void plotKeptForTooFewOrTooShortRecords_data();
+    void plotKeptForTooFewOrTooShortRecords();
+    void legendHidesCurveAcrossSetEvents();
+    void nextSetEventsUndoesZoomAndPan_data();
+    void nextSetEventsUndoesZoomAndPan();
+};
+
+void TestLimiterPlot::initTestCase()
+{
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+}
+
+void TestLimiterPlot::cleanup()
+{
+    CTimeSource::UseSystemClock();
+}
+
+void TestLimiterPlot::newPlot()
+{
+    CLimiterPlot plot;
+    plot.replot();
+
+    QStringList titles;
+    for (QwtLegendLabel *label : LegendLabels(plot)) {
+        QVERIFY(label);
+        titles.append(label->text().text());
+        QVERIFY2(label->isChecked(), qPrintable(label->text().text()));
+    }
+    QCOMPARE(titles, CurveTitles);
+
+    for (const QString &title : CurveTitles) {
+        QwtPlotCurve *curve = Curve(plot, title);
+        QVERIFY(curve->isVisible());
+        QCOMPARE(curve->dataSize(), size_t(0));
+    }
+    QCOMPARE(plot.axisTitle(QwtPlot::xBottom).text(), QString("Time [sec]"));
+    QCOMPARE(plot.axisTitle(QwtPlot::yLeft).text(), QString("Errors [n]"));
+    QCOMPARE(plot.axisTitle(QwtPlot::yRight).text(), QString("Speed [cpm]"));
+    QVERIFY(plot.axisEnabled(QwtPlot::yRight));
+    QCOMPARE(Axis(plot, QwtPlot::yLeft), QwtInterval(0, 100));
+    QCOMPARE(Axis(plot, QwtPlot::yRight), QwtInterval(0, 1000));
+}
+
+void TestLimiterPlot::pointsFromEvents_data()
+{
+    QTest::addColumn<Run>("events");
+    QTest::addColumn<int>("endAt");
+    QTest::addColumn<int>("clockLead"); // -1: the recorder's own clock
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<CurvePoints>("expected"); // curves not named stay empty
+
+    QTest::newRow("exercise levels")
+            << Run{{1000, "exercise", "start"}, {3000, "exercise", "pause"},
+                   {4000, "exercise", "Start"}, {6000, "exercise", "stop"}}
+            << 8000 << -1 << 8.0
+            << CurvePoints{{"Start-Stop", {{0, 100}, {1, 100}, {3, 25}, {4, 25}, {6, 0}, {8, 0}}}};
+
+    QTest::newRow("each type to its curve")
+            << Run{{500, "exercise", "start"}, {1000, "progress", "10"}, {2000, "diff", "2"},
+                   {3000, "crrc", "1"}, {4000, "avspeed", "150"}, {5000, "speed", "200"},
+                   {6000, "readspeed", "600"}, {7000, "pace", "1000"}}
+            << 8000 << -1 << 8.0
+            << CurvePoints{{"Start-Stop", {{0, 100}, {0.5, 100}, {8, 100}}},
+                           {"Progress [%]", {{0, 10}, {1, 10}, {8, 10}}},
+                           {"Diff", {{0, 2}, {2, 2}, {8, 2}}},
+                           {"Corrections", {{0, 1}, {3, 1}, {8, 1}}},
+                           {"Average speed", {{0, 150}, {4, 150}, {8, 150}}},
+                           {"Speed", {{0, 200}, {5, 200}, {8, 200}}},
+                           {"Target speed", {{0, 600}, {6, 600}, {8, 600}}},
+                           {"Pace [ms]", {{0, 1000}, {7, 1000}, {8, 1000}}}};
+
+    QTest::newRow("one correction in a 10 s run")
+            << Run{{5000, "crrc", "3"}} << 10000 << -1 << 10.0
+            << CurvePoints{{"Corrections", {{0, 3}, {5, 3}, {10, 3}}}};
+
+    QTest::newRow("values that are no integer plot 0")
+            << Run{{1000, "speed", "abc"}, {2000, "speed", ""}, {3000, "speed", "3.5"},
+                   {4000, "speed", "42"}}
+            << 5000 << -1 << 5.0
+            << CurvePoints{{"Speed", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 42}, {5, 42}}}};
+
+    QTest::newRow("types differing in case are skipped")
+            << Run{{500, "Exercise", "start"}, {1000, "Speed", "300"}, {2000, "speed", "200"}}
+            << 3000 << -1 << 3.0 << CurvePoints{{"Speed", {{0, 200}, {2, 200}, {3, 200}}}};
+
+    QTest::newRow("exactly a tenth of a second")
+            << Run{{50, "crrc", "1"}} << 100 << -1 << 0.1
+            << CurvePoints{{"Corrections", {{0, 1}, {0.05, 1}, {0.1, 1}}}};
+
+    // 5100 − 5000 ms must give 0.1 s, as 5.1 − 5.0 s would not.
+    QTest::newRow("a tenth of a second on a running clock")
+            << Run{{50, "crrc", "1"}} << 100 << 5000 << 0.1
+            << CurvePoints{{"Corrections", {{0, 1}, {5.05, 1}, {0.1, 1}}}};
+
+    // A clock that ran before Start: x is the time code itself, the duration last minus first.
+    QTest::newRow("time codes are not shifted")
+            << Run{{2000, "crrc", "4"}} << 5000 << 5000 << 5.0
+            << CurvePoints{{"Corrections", {{0, 4}, {7, 4}, {5, 4}}}};
+}
+
+void TestLimiterPlot::pointsFromEvents()
+{
+    QFETCH(Run, events);
+    QFETCH(int, endAt);
+    QFETCH(int, clockLead);
+    QFETCH(double, duration);
+    QFETCH(CurvePoints, expected);
+
+    CElapsedClock clock;
+    EventRecorder recorder;
+    Record(recorder, events, endAt, clockLead < 0 ? nullptr : &clock, clockLead);
+
+    CLimiterPlot plot;
+    plot.SetEvents(recorder);
+
+    for (const QString &title : CurveTitles)
+        QCOMPARE(Samples(Curve(plot, title)), expected.value(title));
+    QCOMPARE(Axis(plot, QwtPlot::xBottom), QwtInterval(0, duration));
+}
+
+void TestLimiterPlot::plotKeptForTooFewOrTooShortRecords_data()
+{
+    QTest::addColumn<int>("records"); // 0: never started, 1: the Start marker, 2: and End
+    QTest::addColumn<int>("endAt");
+    QTest::addColumn<int>("clockLead");
+
+    QTest::newRow("no records") << 0 << 0 << 0;
+    QTest::newRow("one record") << 1 << 0 << 0;
+    QTest::newRow("99 ms") << 2 << 99 << 0;
+    // The clock passes a whole day during the run, so its reading starts again from 0.
+    QTest::newRow("last time code below the first") << 2 << 2000 << MsecsPerDay - 1000;
+}
+
+void TestLimiterPlot::plotKeptForTooFewOrTooShortRecords()
+{
+    QFETCH(int, records);
+    QFETCH(int, endAt);
+    QFETCH(int, clockLead);
+
+    CLimiterPlot plot;
+    EventRecorder previous;
+    Record(previous, {{5000, "crrc", "3"}}, 10000);
+    plot.SetEvents(previous);
+    const CurvePoints before = AllSamples(plot);
+
+    CElapsedClock clock;
+    EventRecorder recorder;
+    if (records > 0) {
+        SetTime(-clockLead);
+        clock.start();
+        SetTime(0);
+        recorder.Start(&clock);
+    }
+    if (records > 1) {
+        SetTime(endAt);
+        recorder.End();
+    }
+    QCOMPARE(recorder.Events().size(), records);
+    plot.SetEvents(recorder);
+
+    QCOMPARE(AllSamples(plot), before);
+    QCOMPARE(Axis(plot, QwtPlot::xBottom), QwtInterval(0, 10));
+}
+
+void TestLimiterPlot::legendHidesCurveAcrossSetEvents()
+{
+    CLimiterPlot plot;
+    EventRecorder recorder;
+    Record(recorder, {{1000, "speed", "300"}, {1000, "pace", "1000"}}, 2000);
+    plot.SetEvents(recorder);
+    QVERIFY(Axis(plot, QwtPlot::yRight).maxValue() >= 1000);
+
+    QwtPlotCurve *pace = Curve(plot, "Pace [ms]");
+    QwtLegendLabel *label = LegendLabel(plot, "Pace [ms]");
+    QTest::mouseClick(label, Qt::LeftButton);
+    QVERIFY(!pace->isVisible());
+    QVERIFY(!label->isChecked());
+    QVERIFY(Axis(plot, QwtPlot::yRight).maxValue() < 1000); // scaled to the speed alone
+    QVERIFY(Curve(plot, "Speed")->isVisible());
+
+    plot.SetEvents(recorder);
+    QVERIFY(!pace->isVisible());
+    QVERIFY(!label->isChecked());
+    QCOMPARE(pace->dataSize(), size_t(3)); // still fed while hidden
+
+    QTest::mouseClick(label, Qt::LeftButton);
+    QVERIFY(pace->isVisible());
+    QVERIFY(label->isChecked());
+    QVERIFY(Axis(plot, QwtPlot::yRight).maxValue() >= 1000);
+}
+
+void TestLimiterPlot::nextSetEventsUndoesZoomAndPan_data()
+{
+    QTest::addColumn<bool>("pan");
+    QTest::newRow("wheel zoom") << false;
+    QTest::newRow("left-button pan") << true;
+}
+
+void TestLimiterPlot::nextSetEventsUndoesZoomAndPan()
+{
+    QFETCH(bool, pan);
+
+    CLimiterPlot plot;
+    plot.resize(800, 400);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+
+    EventRecorder recorder;
+    Record(recorder, {{1000, "diff", "4"}, {1000, "speed", "300"}}, 10000);
+    plot.SetEvents(recorder);
+    const QwtInterval left = Axis(plot, QwtPlot::yLeft);
+    const QwtInterval right = Axis(plot, QwtPlot::yRight);
+
+    QWidget *canvas = plot.canvas();
+    const QPoint from = canvas->rect().center();
+    if (pan) {
+        const QPoint to = from + QPoint(100, 50);
+        QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(canvas, &press);
+        QApplication::sendEvent(canvas, &move);
+        QApplication::sendEvent(canvas, &release);
+    } else {
+        QWheelEvent wheel(from, canvas->mapToGlobal(from), QPoint(), QPoint(0, 240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+    }
+    QVERIFY(Axis(plot, QwtPlot::xBottom) != QwtInterval(0, 10));
+    QCOMPARE(Axis(plot, QwtPlot::yLeft), left);
+    QCOMPARE(Axis(plot, QwtPlot::yRight), right);
+
+    plot.SetEvents(recorder);
+    QCOMPARE(Axis(plot, QwtPlot::xBottom), QwtInterval(0, 10));
+}
+
+QTEST_MAIN(TestLimiterPlot)
+#include "tst_limiterplot.moc"
