@@ -5,17 +5,26 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-// The result of comparing a typed text with an exercise text token by token.
+// The result of comparing a typed text with an exercise text token by token: the printed edit
+// script, the runs each side has on its own, and where the last common token ends in both texts.
 class CExamineDiff
 {
 public:
-    CExamineDiff();
-
+    // Replaces the whole state; true when the texts have no difference runs at all.
     bool Compare(QString exerciseText, QString typedText, bool wordMode);
+
+    // Reads a printed edit script back into runs and confirmed positions. Every output may be
+    // null; runs are paired only when both run lists are asked for.
     static void ParseSes(const QString &ses, QString *exerciseText, QList<CDiffRun> *missingRuns,
                          int *posExercise, QString *typedText, QList<CDiffRun> *extraRuns,
                          int *posInput);
+
+    // The tokens Compare works on: words and the separators between them (or single characters
+    // when wordMode is false), with every line feed turned into U+2028.
+    static QStringList SplitTokens(QString text, bool wordMode);
+
     int RunCount() const;
 
     QString SesText;

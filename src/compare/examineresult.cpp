@@ -1,0 +1,131 @@
+#include "examineresult.h"
+
+#include "examinediff.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString Nothing = QStringLiteral("<nothing>");
+
+// True for a text of white space and punctuation only, the empty text included.
+bool IsSeparatorText(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.isSpace() || c.isPunct(); });
+}
+
+// Every character replaced by the first character of its decomposition: é becomes e.
+QString WithoutDiacritics(const QString &text)
+{
+    QString folded;
+    folded.reserve(text.size());
+    for (const QChar c : text) {
+        const QString decomposition = c.decomposition();
+        folded += decomposition.isEmpty() ? c : decomposition.at(0);
+    }
+    return folded;
+}
+
+} // namespace
+
+void CExamineResult::Examine(const CExamineDiff &diff, const QString &exercise, const QString &typed)
+{
+    Errors.clear();
+
+    // A paired missing run is reported with its extra run below.
+    for (const CDiffRun &run : diff.MissingRuns) {
+        if (run.Start >= diff.PosExercise)
+            break;
+        if (run.PairIndex != -1)
+            continue;
+        CExamineError error;
+        error.Position = run.Start;
+        error.Expected = exercise.mid(run.Start, run.Length);
+        error.Typed = Nothing;
+        error.Type = IsSeparatorText(error.Expected) ? ErrorMissingSeparator : ErrorMissing;
+        Errors.append(error);
+    }
+
+    const QList<CDiffRun> &extraRuns = diff.ExtraRuns;
+    int j = 0;
+    while (j < extraRuns.size() && extraRuns.at(j).Start < diff.PosInput) {
+        const CDiffRun &run = extraRuns.at(j);
+        int next = j + 1;
+        CExamineError error;
+        error.Typed = typed.mid(run.Start, run.Length);
+        if (run.PairIndex == -1) {
+            error.Position = run.OtherStart;
+            error.Expected = Nothing;
+            error.Type = ErrorExtra;
+        } else {
+            const CDiffRun &missing = diff.MissingRuns.at(run.PairIndex);
+            error.Position = missing.Start;
+            error.Expected = exercise.mid(missing.Start, missing.Length);
+            error.Type = ErrorTypo;
+            if (error.Expected.compare(error.Typed, Qt::CaseInsensitive) == 0) {
+                error.Type = ErrorCase;
+            } else if (WithoutDiacritics(error.Expected)
+                           .compare(WithoutDiacritics(error.Typed), Qt::CaseInsensitive) == 0) {
+                error.Type = ErrorAccent;
+            } else if (IsSeparatorText(error.Expected)) {
+                error.Type = ErrorSeparatorOnly;
+            } else if (next < extraRuns.size() && extraRuns.at(next).PairIndex == -1) {
+                // A space typed inside the word: the following unpaired run is the word's rest,
+                // up to but without its last character (normally the separator after the word).
+                const CDiffRun &rest = extraRuns.at(next);
+                error.Typed = typed.mid(run.Start, rest.Start + rest.Length - 1 - run.Start);
+                error.Type = QString(error.Typed).remove(QLatin1Char(' ')) == error.Expected
+                                 ? ErrorNospace
+                                 : ErrorNospaceTypo;
+                ++next;
+            }
+        }
+        Errors.append(error);
+        j = next;
+    }
+
+    std::sort(Errors.begin(), Errors.end());
+}
+
+int CExamineResult::Count()
+{
+    CountMissing = CountMissingSeparator = CountExtra = CountTypo = 0;
+    CountCase = CountSeparatorOnly = CountAccent = CountNospace = 0;
+    for (const CExamineError &error : qAsConst(Errors)) {
+        switch (error.Type) {
+        case ErrorMissing:
+            ++CountMissing;
+            break;
+        case ErrorMissingSeparator:
+            ++CountMissingSeparator;
+            break;
+        case ErrorExtra:
+            ++CountExtra;
+            break;
+        case ErrorTypo:
+            ++CountTypo;
+            break;
+        case ErrorCase:
+            ++CountCase;
+            break;
+        case ErrorSeparatorOnly:
+            ++CountSeparatorOnly;
+            break;
+        case ErrorAccent:
+            ++CountAccent;
+            break;
+        case ErrorNospace:
+            ++CountNospace;
+            break;
+        case ErrorNospaceTypo:
+            ++CountTypo;
+            ++CountNospace;
+            break;
+        default:
+            break;
+        }
+    }
+    return CountMissing + CountMissingSeparator + CountExtra + CountTypo + CountCase
+           + CountSeparatorOnly + CountAccent + CountNospace;
+}

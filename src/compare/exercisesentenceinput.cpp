@@ -1,0 +1,121 @@
+#include "exercisesentenceinput.h"
+
+#include "examinediff.h"
+
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QRegExp>
+#include <QTimerEvent>
+
+namespace {
+
+const int ExamineIntervalMs = 1000;
+// How far beyond the confirmed position the exercise text takes part in a comparison.
+const int LookAhead = 20;
+
+} // namespace
+
+CExerciseSentenceInput::CExerciseSentenceInput(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void CExerciseSentenceInput::Attach(CExamineDiff *examineDiff, QObject *receiver,
+                                    const char *resultSlot, const char *correctingSlot)
+{
+    ExamineDiff = examineDiff;
+    DisconnectOwnSignals();
+    if (receiver && resultSlot)
+        connect(this, SIGNAL(sig_ExerciseResult(int)), receiver, resultSlot);
+    if (receiver && correctingSlot)
+        connect(this, SIGNAL(sig_IsCorrecting(int,int)), receiver, correctingSlot);
+}
+
+void CExerciseSentenceInput::DisconnectOwnSignals()
+{
+    // QObject::destroyed() stays connected: Qt's own objects hear through it that the widget is
+    // gone, and cutting it would leave them with a dangling pointer.
+    const QMetaObject *meta = metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() != QMetaMethod::Signal)
+            continue;
+        if (method.enclosingMetaObject() == &QObject::staticMetaObject && method.name() == "destroyed")
+            continue;
+        QObject::disconnect(this, method, nullptr, QMetaMethod());
+    }
+}
+
+void CExerciseSentenceInput::SetExerciseText(const QString &text)
+{
+    ExerciseText = text;
+    Restart();
+}
+
+void CExerciseSentenceInput::Restart()
+{
+    setPlainText(QString());
+    InBackspaceRun = false;
+    CorrectionCount = 0;
+    Active = true;
+    if (TimerId != 0)
+        killTimer(TimerId);
+    TimerId = startTimer(ExamineIntervalMs);
+}
+
+int CExerciseSentenceInput::ProgressPercent() const
+{
+    if (ExerciseText.isEmpty())
+        return 100;
+    if (!ExamineDiff)
+        return 0;
+    return ExamineDiff->PosExercise * 100 / ExerciseText.size();
+}
+
+void CExerciseSentenceInput::slot_ExamineInput()
+{
+    if (!Active || !ExamineDiff)
+        return;
+    const QString typed = document()->toPlainText();
+
+    // Only the exercise text up to the end of the word about LookAhead characters past the
+    // confirmed position is compared, which keeps each comparison small.
+    QString cut = ExerciseText;
+    const int space = cut.indexOf(QRegExp(QStringLiteral("\\s")), ExamineDiff->PosExercise + LookAhead);
+    if (space >= 0)
+        cut.truncate(space);
+
+    ExamineDiff->Compare(cut, typed, true);
+    emit sig_ExerciseResult(1);
+}
+
+void CExerciseSentenceInput::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == TimerId)
+        slot_ExamineInput();
+}
+
+void CExerciseSentenceInput::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_PageDown || !Active) {
+        event->accept(); // swallowed
+        return;
+    }
+
+    if (key == Qt::Key_Backspace) {
+        if (!InBackspaceRun) {
+            ++CorrectionCount;
+            emit sig_IsCorrecting(CorrectionCount, 0);
+            InBackspaceRun = true;
+        }
+    } else {
+        InBackspaceRun = false;
+    }
+
+    QPlainTextEdit::keyPressEvent(event);
+
+    if (key == Qt::Key_Space)
+        slot_ExamineInput();
+}

@@ -1,0 +1,153 @@
+#include "examinediff.h"
+#include "examineresult.h"
+
+#include <QtTest>
+
+namespace {
+
+const char *const TypeNames[] = {"ErrorMissing", "ErrorMissingSeparator", "ErrorExtra",
+                                 "ErrorTypo",    "ErrorCase",             "ErrorSeparatorOnly",
+                                 "ErrorAccent",  "ErrorNospace",          "ErrorNospaceTypo"};
+
+QString Finding(int position, const QString &expected, const QString &typed, ExamineErrorType type)
+{
+    return QStringLiteral("%1 \"%2\" \"%3\" %4").arg(position).arg(expected, typed, TypeNames[type]);
+}
+
+QStringList Findings(const QList<CExamineError> &errors)
+{
+    QStringList findings;
+    for (const CExamineError &error : errors)
+        findings << Finding(error.Position, error.Expected, error.Typed, ExamineErrorType(error.Type));
+    return findings;
+}
+
+CExamineError Error(int type)
+{
+    CExamineError error;
+    error.Type = type;
+    return error;
+}
+
+} // namespace
+
+class TestExamineResult : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void examine_data();
+    void examine();
+    void examineFollowsShortTexts();
+    void countsEachType();
+};
+
+void TestExamineResult::examine_data()
+{
+    QTest::addColumn<QString>("exercise");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("wordMode");
+    QTest::addColumn<QStringList>("findings");
+    QTest::addColumn<int>("count");
+
+    const QString mat = QStringLiteral("the cat sat on the mat");
+    const QString nothing = QStringLiteral("<nothing>");
+
+    // The worked examples of the classification.
+    QTest::newRow("typo") << mat << "the cta sat on the mat" << true
+                          << QStringList{Finding(4, "cat", "cta", ErrorTypo)} << 1;
+    QTest::newRow("missing word") << mat << "the sat on the mat" << true
+                                  << QStringList{Finding(4, "cat ", nothing, ErrorMissing)} << 1;
+    QTest::newRow("extra word") << mat << "the cat sat on the big mat" << true
+                                << QStringList{Finding(19, nothing, "big ", ErrorExtra)} << 1;
+    QTest::newRow("case") << mat << "the Cat sat on the mat" << true
+                          << QStringList{Finding(4, "cat", "Cat", ErrorCase)} << 1;
+    QTest::newRow("space inside a word") << mat << "the ca t sat on the mat" << true
+                                         << QStringList{Finding(4, "cat", "ca t", ErrorNospace)} << 1;
+    QTest::newRow("space inside a word with a typo")
+        << mat << "the cq t sat on the mat" << true
+        << QStringList{Finding(4, "cat", "cq t", ErrorNospaceTypo)} << 2;
+    QTest::newRow("words run together")
+        << mat << "thecat sat on the mat" << true
+        << QStringList{Finding(0, "the", "thecat", ErrorTypo), Finding(4, "cat ", nothing, ErrorMissing)}
+        << 2;
+    QTest::newRow("not yet finished") << mat << "the cat sat on the" << true << QStringList() << 0;
+    QTest::newRow("accent") << "the café sat on the mat" << "the cafe sat on the mat" << true
+                            << QStringList{Finding(4, "café", "cafe", ErrorAccent)} << 1;
+    QTest::newRow("separator only") << "Hello, world and more" << "Hello world and more" << true
+                                    << QStringList{Finding(5, ", ", " ", ErrorSeparatorOnly)} << 1;
+
+    QTest::newRow("nothing typed") << mat << "" << true << QStringList() << 0;
+    QTest::newRow("changes at the confirmed positions")
+        << mat << "the cat sat on the max" << true << QStringList() << 0;
+    QTest::newRow("extra text at the confirmed position")
+        << mat << "the cat sat on the mat and" << true << QStringList() << 0;
+    QTest::newRow("dropped comma and space, by characters")
+        << "Hello, world" << "Helloworld" << false
+        << QStringList{Finding(5, ", ", nothing, ErrorMissingSeparator)} << 1;
+    QTest::newRow("case and accent") << "the cafe sat" << "the Café sat" << true
+                                     << QStringList{Finding(4, "cafe", "Café", ErrorAccent)} << 1;
+    QTest::newRow("no space refused when the next run is paired")
+        << "the cat sat on" << "the ca tsat on" << true
+        << QStringList{Finding(4, "cat", "ca", ErrorTypo), Finding(8, "sat", "tsat", ErrorTypo)} << 2;
+    QTest::newRow("word typed for a separator, by characters")
+        << "a,b" << "axb" << false << QStringList{Finding(1, ",", "x", ErrorSeparatorOnly)} << 1;
+    QTest::newRow("letters above U+00FF") << "the œuf sat" << "the ωuf sat" << true
+                                          << QStringList{Finding(4, "œuf", "ωuf", ErrorTypo)} << 1;
+}
+
+void TestExamineResult::examine()
+{
+    QFETCH(QString, exercise);
+    QFETCH(QString, typed);
+    QFETCH(bool, wordMode);
+    QFETCH(QStringList, findings);
+    QFETCH(int, count);
+
+    CExamineDiff diff;
+    diff.Compare(exercise, typed, wordMode);
+    CExamineResult result;
+    result.Errors.append(Error(ErrorExtra)); // an earlier examination
+    result.Examine(diff, exercise, typed);
+
+    QCOMPARE(Findings(result.Errors), findings);
+    QCOMPARE(result.Count(), count);
+}
+
+void TestExamineResult::examineFollowsShortTexts()
+{
+    CExamineDiff diff;
+    diff.Compare(QStringLiteral("the cat sat"), QStringLiteral("the cta sat"), true);
+    CExamineResult result;
+    result.Examine(diff, QStringLiteral("the c"), QStringLiteral("the "));
+    QCOMPARE(Findings(result.Errors), QStringList{Finding(4, "c", "", ErrorTypo)});
+}
+
+void TestExamineResult::countsEachType()
+{
+    CExamineResult result;
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1})
+        result.Errors.append(Error(type));
+
+    QCOMPARE(result.Count(), 10);
+    QCOMPARE(result.CountMissing, 1);
+    QCOMPARE(result.CountMissingSeparator, 1);
+    QCOMPARE(result.CountExtra, 1);
+    QCOMPARE(result.CountTypo, 2);
+    QCOMPARE(result.CountCase, 1);
+    QCOMPARE(result.CountSeparatorOnly, 1);
+    QCOMPARE(result.CountAccent, 1);
+    QCOMPARE(result.CountNospace, 2);
+
+    // Each count starts from scratch.
+    QCOMPARE(result.Count(), 10);
+    result.Errors = {Error(ErrorNospaceTypo)};
+    QCOMPARE(result.Count(), 2);
+    QCOMPARE(result.CountMissing, 0);
+    QCOMPARE(result.CountTypo, 1);
+    QCOMPARE(result.CountNospace, 1);
+}
+
+QTEST_GUILESS_MAIN(TestExamineResult)
+
+#include "tst_examineresult.moc"
