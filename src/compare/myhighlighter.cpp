@@ -1,0 +1,386 @@
+#include "myhighlighter.h"
+
+#include "examinediff.h"
+
+#include <QFont>
+#include <QRegExp>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+int CMyHighlighter::LastWordStart = -1;
+
+namespace {
+
+QTextCharFormat BoldFormat(Qt::GlobalColor color)
+{
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    format.setForeground(QBrush(color));
+    return format;
+}
+
+bool AnyOn(const bool (&flags)[CMyHighlighter::SlotCount])
+{
+    return std::any_of(std::begin(flags), std::end(flags), [](bool on) { return on; });
+}
+
+bool IsSlot(int slot)
+{
+    return slot >= 0 && slot < CMyHighlighter::SlotCount;
+}
+
+} // namespace
+
+template <typename T>
+void CMyHighlighter::StoreAndRemark(T *member, const T &value)
+{
+    if (*member == value)
+        return;
+    *member = value;
+    rehighlight();
+}
+
+CMyHighlighter::CMyHighlighter(QTextDocument *document)
+    : QSyntaxHighlighter(document)
+{
+    SlotFormat[0].setForeground(QBrush(Qt::darkGreen));
+    SlotFormat[1].setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    SlotFormat[1].setUnderlineColor(Qt::green);
+    SlotFormat[2].setForeground(QBrush(Qt::red));
+    SlotFormat[3].setBackground(QBrush(QColor(200, 0, 0)));
+}
+
+CMyHighlighter::~CMyHighlighter() = default;
+
+void CMyHighlighter::SetExamineDiff(CExamineDiff *examineDiff, bool side)
+{
+    ExamineDiff = examineDiff;
+    Side = side;
+    DiffFormat = QTextCharFormat();
+    DiffFormat.setForeground(QBrush(Qt::red));
+    if (!side) {
+        DiffFormat.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+        DiffFormat.setUnderlineColor(Qt::magenta);
+    }
+}
+
+void CMyHighlighter::SetDiffMarking(bool on, bool limitExercise, bool limitInput)
+{
+    DiffMarking = on;
+    LimitExercise = limitExercise;
+    LimitInput = limitInput;
+}
+
+void CMyHighlighter::SetWordMark(int position, int length, int slot, bool noRemark,
+                                 bool onlyOnWordChange, bool enabled)
+{
+    if (!IsSlot(slot))
+        return;
+    WordMarkEnabled[slot] = enabled;
+    if (!StoreSlotMark(WordMarkPos, slot, position, length))
+        return;
+    if (onlyOnWordChange) {
+        WordSpan word;
+        if (!WordAt(document(), position, &word)) {
+            LastWordStart = -1;
+            return;
+        }
+        if (word.Start == LastWordStart)
+            return;
+        LastWordStart = word.Start;
+    }
+    if (!noRemark)
+        rehighlight();
+}
+
+void CMyHighlighter::SetWordMark(int position, int slot, bool noRemark, bool onlyOnWordChange,
+                                 bool enabled)
+{
+    SetWordMark(position, 1, slot, noRemark, onlyOnWordChange, enabled);
+}
+
+void CMyHighlighter::SetCursorMark(int wordNumber, int length, int slot, bool noRemark,
+                                   bool enabled)
+{
+    if (!IsSlot(slot))
+        return;
+    CursorMarkEnabled[slot] = enabled;
+    if (StoreSlotMark(CursorMarkPos, slot, wordNumber, length) && !noRemark)
+        rehighlight();
+}
+
+void CMyHighlighter::SetCursorMark(int wordNumber, int slot, bool noRemark, bool enabled)
+{
+    SetCursorMark(wordNumber, 1, slot, noRemark, enabled);
+}
+
+void CMyHighlighter::SetLogMarking(bool on)
+{
+    LogMarking = on;
+}
+
+void CMyHighlighter::SetMarkLastBlocks(int blockCount, bool enabled)
+{
+    LastBlocksEnabled = enabled;
+    StoreAndRemark(&LastBlockCount, blockCount);
+}
+
+void CMyHighlighter::SetMarkAt(int position, bool enabled)
+{
+    MarkAtEnabled = enabled;
+    StoreAndRemark(&MarkAtPos, position);
+}
+
+void CMyHighlighter::SetMarkBefore(int position, bool enabled)
+{
+    MarkBeforeEnabled = enabled;
+    StoreAndRemark(&MarkBeforePos, position);
+}
+
+void CMyHighlighter::SetLineWords(const QStringList &words, bool enabled)
+{
+    LineWordsEnabled = enabled;
+    StoreAndRemark(&LineWords, words);
+}
+
+void CMyHighlighter::SetWordList(const QStringList &words, bool enabled)
+{
+    WordListEnabled = enabled;
+    StoreAndRemark(&WordList, words);
+}
+
+bool CMyHighlighter::WordAt(QTextDocument *document, int position, WordSpan *word)
+{
+    if (position < 0 || document->isEmpty() || position >= document->characterCount())
+        return false;
+    QTextCursor cursor(document);
+    cursor.setPosition(position);
+    cursor.select(QTextCursor::WordUnderCursor);
+    word->Start = cursor.selectionStart();
+    word->StartInBlock = word->Start - cursor.block().position();
+    word->Length = cursor.position() - word->Start;
+    word->TrimmedLength = cursor.selectedText().trimmed().length();
+    return true;
+}
+
+bool CMyHighlighter::NthWord(QTextDocument *document, int n, bool compensateBlocks,
+                             WordSpan *word)
+{
+    if (n < 0 || document->isEmpty())
+        return false;
+    QTextCursor cursor(document);
+    const auto selectAfterMoves = [&cursor, word](int moves) {
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::NextWord, QTextCursor::MoveAnchor, moves);
+        word->Start = cursor.position();
+        word->StartInBlock = cursor.positionInBlock();
+        cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    };
+    selectAfterMoves(n);
+    // Each block break costs a NextWord move of its own: add one move per break passed.
+    if (compensateBlocks) {
+        int blockNumber = 0;
+        while (cursor.blockNumber() != blockNumber) {
+            blockNumber = cursor.blockNumber();
+            selectAfterMoves(n + blockNumber);
+        }
+    }
+    word->Length = cursor.position() - word->Start;
+    word->TrimmedLength = cursor.selectedText().trimmed().length();
+    return true;
+}
+
+void CMyHighlighter::slot_TextChanged()
+{
+    if (CursorMarkEnabled[0] || CursorMarkEnabled[1])
+        rehighlight();
+}
+
+void CMyHighlighter::slot_DiffChanged()
+{
+    if (ExamineDiff && DiffMarking)
+        rehighlight();
+}
+
+void CMyHighlighter::slot_BlockCountChanged(int NewBlockCount)
+{
+    Q_UNUSED(NewBlockCount)
+    if (LastBlocksEnabled)
+        rehighlight();
+}
+
+void CMyHighlighter::highlightBlock(const QString &text)
+{
+    if (ExamineDiff && DiffMarking)
+        MarkDiffRuns(text);
+    if (AnyOn(CursorMarkEnabled))
+        MarkCursors();
+    if (AnyOn(WordMarkEnabled))
+        MarkWords();
+    if (LogMarking)
+        MarkLogLine(text);
+    if (LastBlocksEnabled)
+        MarkLastBlocks(text);
+    if (MarkAtEnabled)
+        MarkAt();
+    if (MarkBeforeEnabled)
+        MarkBefore(text);
+    if (LineWordsEnabled)
+        MarkLineWords(text);
+    if (WordListEnabled)
+        MarkWordList(text);
+}
+
+void CMyHighlighter::MarkDiffRuns(const QString &text)
+{
+    const int blockStart = currentBlock().position();
+    const int blockEnd = blockStart + text.length() - 1;
+    const QList<CDiffRun> &runs = Side ? ExamineDiff->MissingRuns : ExamineDiff->ExtraRuns;
+    const bool limited = Side ? LimitExercise : LimitInput;
+    const int limit = Side ? ExamineDiff->PosExercise : ExamineDiff->PosInput;
+    for (const CDiffRun &run : runs) {
+        const int end = run.Start + run.Length;
+        if (end <= blockStart || run.Start > blockEnd || (limited && run.Start >= limit))
+            continue;
+        const int from = qMax(run.Start, blockStart);
+        const int to = qMin(end - 1, blockEnd);
+        setFormat(from - blockStart, to - from + 1, DiffFormat);
+    }
+}
+
+void CMyHighlighter::MarkCursors()
+{
+    // Slots 0 and 1 share one mark only while both are on: two slots that are off share
+    // their position too, and slots 2 and 3 keep their own formats then.
+    const bool merge = CursorMarkEnabled[0] && CursorMarkEnabled[1]
+                       && CursorMarkPos[0] == CursorMarkPos[1];
+    for (int i = 0; i < SlotCount; ++i) {
+        WordSpan word;
+        if (!CursorMarkEnabled[i] || !NthWord(document(), CursorMarkPos[i], true, &word)
+            || !currentBlock().contains(word.Start))
+            continue;
+        const int count = MarkLen[i] >= 2 ? MarkLen[i] : qMax(1, word.TrimmedLength);
+        if (merge) {
+            setFormat(word.StartInBlock, count, MergedSlotFormat());
+            return;
+        }
+        setFormat(word.StartInBlock, count, SlotFormat[i]);
+    }
+}
+
+void CMyHighlighter::MarkWords()
+{
+    for (int i = 0; i < SlotCount; ++i) {
+        WordSpan word;
+        if (!WordMarkEnabled[i] || !WordAt(document(), WordMarkPos[i], &word)
+            || !currentBlock().contains(word.Start) || MarkLen[i] > 1)
+            continue;
+        const int count = qMax(1, word.TrimmedLength);
+        // As with the word-number marks, slots 0 and 1 share one mark only while both are on;
+        // slot 1 may point elsewhere in the same word.
+        bool merge = false;
+        if (WordMarkEnabled[0] && WordMarkEnabled[1]) {
+            WordSpan targetWord;
+            merge = WordMarkPos[0] == WordMarkPos[1]
+                    || (i == 0 && WordAt(document(), WordMarkPos[1], &targetWord)
+                        && targetWord.Start == word.Start);
+        }
+        if (merge) {
+            setFormat(word.StartInBlock, count, MergedSlotFormat());
+            return;
+        }
+        setFormat(word.StartInBlock, count, SlotFormat[i]);
+    }
+}
+
+void CMyHighlighter::MarkLogLine(const QString &text)
+{
+    static const struct {
+        const char *Keyword;
+        Qt::GlobalColor Color;
+    } keywords[] = {
+        {"Error", Qt::red},
+        {"without prototype", Qt::red},
+        {"Warning", Qt::magenta},
+        {"SUCCESS", Qt::darkGreen},
+    };
+    for (const auto &keyword : keywords) {
+        if (text.contains(QLatin1String(keyword.Keyword), Qt::CaseInsensitive)) {
+            setFormat(0, text.length(), BoldFormat(keyword.Color));
+            return;
+        }
+    }
+}
+
+void CMyHighlighter::MarkLastBlocks(const QString &text)
+{
+    const int firstMarked = document()->lastBlock().blockNumber() - LastBlockCount + 1;
+    if (LastBlockCount > 0 && currentBlock().blockNumber() >= firstMarked)
+        setFormat(0, text.length(), RangeFormat);
+    else
+        setFormat(0, text.length(), QTextCharFormat());
+}
+
+void CMyHighlighter::MarkAt()
+{
+    const QTextBlock block = currentBlock();
+    if (MarkAtPos < 0 || block.position() > MarkAtPos)
+        return;
+    const int offset = qMin(MarkAtPos - block.position(), block.length());
+    setFormat(offset, 1, PointFormat);
+}
+
+void CMyHighlighter::MarkBefore(const QString &text)
+{
+    const int blockStart = currentBlock().position();
+    if (blockStart < MarkBeforePos)
+        setFormat(0, qMin(MarkBeforePos - blockStart, text.length()), RangeFormat);
+}
+
+void CMyHighlighter::MarkLineWords(const QString &text)
+{
+    for (const QString &word : qAsConst(LineWords)) {
+        if (text.contains(word, Qt::CaseInsensitive)) {
+            setFormat(0, text.length(), BoldFormat(Qt::red));
+            return;
+        }
+    }
+}
+
+void CMyHighlighter::MarkWordList(const QString &text)
+{
+    const QTextCharFormat format = BoldFormat(Qt::yellow);
+    for (const QString &word : qAsConst(WordList)) {
+        // The word is a pattern of its own: callers may pass regular expressions.
+        const QRegExp pattern(QStringLiteral("\\b") + word + QStringLiteral("\\b"),
+                              Qt::CaseInsensitive);
+        if (!pattern.isValid())
+            continue;
+        int position = pattern.indexIn(text);
+        // An empty match would never move the search on.
+        while (position >= 0 && pattern.matchedLength() > 0) {
+            setFormat(position, pattern.matchedLength(), format);
+            position = pattern.indexIn(text, position + pattern.matchedLength());
+        }
+    }
+}
+
+QTextCharFormat CMyHighlighter::MergedSlotFormat() const
+{
+    QTextCharFormat format = SlotFormat[0];
+    format.merge(SlotFormat[1]);
+    return format;
+}
+
+bool CMyHighlighter::StoreSlotMark(int (&positions)[SlotCount], int slot, int position,
+                                   int length)
+{
+    if (positions[slot] == position && MarkLen[slot] == length)
+        return false;
+    positions[slot] = position;
+    MarkLen[slot] = length;
+    return true;
+}
