@@ -1,0 +1,154 @@
+#include "jsondefinitionfile.h"
+
+#include "jsonreader.h"
+#include "jsonwriter.h"
+
+#include <QFile>
+#include <QTextCodec>
+#include <QTextStream>
+#include <QtEndian>
+
+#include <climits>
+
+namespace {
+
+const QString ListKey = QStringLiteral("list");
+const QString NumberKey = QStringLiteral("number");
+
+// qUncompress trusts the length in front of the stream and allocates it up front: only call it
+// on the form that qCompress writes, a plausible length followed by a zlib header.
+bool LooksCompressed(const QByteArray &bytes)
+{
+    if (bytes.size() < 6)
+        return false;
+    const quint32 length = qFromBigEndian<quint32>(bytes.constData());
+    const uchar method = uchar(bytes.at(4));
+    const uchar flags = uchar(bytes.at(5));
+    const bool deflate = (method & 0x0F) == 8 && (method >> 4) <= 7;
+    const bool checked = (method * 256 + flags) % 31 == 0;
+    const bool noDictionary = !(flags & 0x20);
+    return length <= 256 * 1024 * 1024 && deflate && checked && noDictionary;
+}
+
+// Converts text whose byte-order mark shows another Unicode encoding to UTF-8; true when it did.
+bool ConvertToUtf8(QByteArray &data)
+{
+    QTextStream in(&data, QIODevice::ReadWrite);
+    in.setCodec("UTF-8");
+    in.setAutoDetectUnicode(true);
+    QString text = in.readAll();
+    if (in.codec() == QTextCodec::codecForName("UTF-8"))
+        return false;
+    // Qt 5 keeps the byte-order mark in the text read; UTF-8 is written without one.
+    if (text.startsWith(QChar(QChar::ByteOrderMark)))
+        text.remove(0, 1);
+    data.clear();
+    QTextStream out(&data, QIODevice::WriteOnly);
+    out.setCodec("UTF-8");
+    out << text;
+    out.flush();
+    return true;
+}
+
+} // namespace
+
+CJsonDefinitionFile::CJsonDefinitionFile() = default;
+
+bool CJsonDefinitionFile::Load(bool raw)
+{
+    QByteArray data;
+    bool utf16Mark = false;
+    QFile file(FileName);
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+        const QByteArray bytes = file.readAll();
+        if (raw) {
+            data = bytes;
+        } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+            data = bytes;
+            utf16Mark = true;
+        } else if (bytes.size() >= 2) {
+            if (LooksCompressed(bytes))
+                data = qUncompress(bytes);
+            if (data.isEmpty())
+                data = bytes;
+        }
+        // A single byte, not raw, reads as an empty document.
+    }
+    file.close();
+
+    const bool converted = ConvertToUtf8(data);
+    CJsonReader reader;
+    bool ok = true;
+    RootMap = reader.parse(data, &ok).toMap();
+
+    // The UTF-16 file is kept on disk as UTF-8 from now on.
+    if (utf16Mark && converted)
+        CJsonWriter::SaveBytes(FileName, data);
+
+    if (ok) {
+        ErrorMessage.clear();
+        ErrorLine = -1;
+    } else {
+        ErrorMessage = QStringLiteral("QJson: ") + reader.errorString();
+        ErrorLine = reader.errorLine();
+    }
+    return ok;
+}
+
+bool CJsonDefinitionFile::Save()
+{
+    return CJsonWriter::SaveFile(RootMap, FileName);
+}
+
+QString CJsonDefinitionFile::ErrorText() const
+{
+    return QStringLiteral("Error in line ") + QString::number(ErrorLine) + QStringLiteral(" : ")
+        + ErrorMessage;
+}
+
+QString CJsonDefinitionFile::KeyForFriendly(const QString &friendly) const
+{
+    for (auto it = RootMap.cbegin(); it != RootMap.cend(); ++it) {
+        if (it.value().toMap().value(QStringLiteral("friendly")).toString() == friendly)
+            return it.key();
+    }
+    return QString();
+}
+
+QVariantMap CJsonDefinitionFile::MakeEntry(const QString &name, const QString &friendly,
+                                           const QString &value)
+{
+    return QVariantMap{{QStringLiteral("name"), name},
+                       {QStringLiteral("friendly"), friendly},
+                       {QStringLiteral("value"), value}};
+}
+
+int CJsonDefinitionFile::NumberOf(const QString &key, const QString &section) const
+{
+    const QVariantMap list = KeyList(section);
+    const auto it = list.constFind(key);
+    return it == list.cend() ? -1 : NumberIn(it.value());
+}
+
+QString CJsonDefinitionFile::NameOf(int number, const QString &section) const
+{
+    const QVariantMap list = KeyList(section);
+    for (auto it = list.cbegin(); it != list.cend(); ++it) {
+        if (NumberIn(it.value()) == number)
+            return it.key();
+    }
+    return QString();
+}
+
+QVariantMap CJsonDefinitionFile::KeyList(const QString &section) const
+{
+    return RootMap.value(section).toMap().value(ListKey).toMap();
+}
+
+// 0 when the record has no number that fits an int: a larger one must not wrap round to a key.
+int CJsonDefinitionFile::NumberIn(const QVariant &record)
+{
+    bool ok = false;
+    const qlonglong number = record.toMap().value(NumberKey).toLongLong(&ok);
+    return ok && number >= INT_MIN && number <= INT_MAX ? int(number) : 0;
+}

@@ -1,0 +1,38 @@
+#ifndef JSONDEFINITIONFILE_H
+#define JSONDEFINITIONFILE_H
+
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// A keyboard definition document in memory: sections by id, each with a display name
+// ("friendly") and a "list" of key records that carry a "number".
+class CJsonDefinitionFile
+{
+public:
+    CJsonDefinitionFile();
+
+    // raw: take the bytes as they are, without looking for a UTF-16 mark or compressed data.
+    bool Load(bool raw);
+    bool Save();
+    QString ErrorText() const;
+
+    QString KeyForFriendly(const QString &friendly) const;
+    static QVariantMap MakeEntry(const QString &name, const QString &friendly, const QString &value);
+    int NumberOf(const QString &key, const QString &section) const;
+    QString NameOf(int number, const QString &section) const;
+
+    QString FileName;
+    QVariantMap RootMap;
+    QMap<QString, QPair<QStringList, QStringList>> NameTable;
+    QString ErrorMessage;
+    int ErrorLine = -1;
+
+private:
+    QVariantMap KeyList(const QString &section) const;
+    static int NumberIn(const QVariant &record);
+};
+
+#endif // JSONDEFINITIONFILE_H

@@ -1,0 +1,181 @@
+#include "jsonwriter.h"
+
+#include <QIODevice>
+#include <QSaveFile>
+#include <QtDebug>
+
+#include <cmath>
+
+int CJsonWriter::Depth = 0;
+
+namespace {
+
+// Counts one level of nesting for as long as one value is being serialised.
+class DepthGuard
+{
+public:
+    explicit DepthGuard(int &depth) : Depth(depth) { ++Depth; }
+    ~DepthGuard() { --Depth; }
+    DepthGuard(const DepthGuard &) = delete;
+    DepthGuard &operator=(const DepthGuard &) = delete;
+
+private:
+    int &Depth;
+};
+
+QByteArray LineBreak(int level)
+{
+    return "\r\n" + QByteArray(2 * level, ' ');
+}
+
+// Opens the device for writing when it is not open yet.
+bool OpenForWriting(QIODevice *device)
+{
+    if (!device->isOpen() && !device->open(QIODevice::WriteOnly)) {
+        qCritical("Error opening device");
+        return false;
+    }
+    if (!device->isWritable()) {
+        qCritical("Device is not writable");
+        device->close();
+        return false;
+    }
+    return true;
+}
+
+bool WriteAll(QIODevice *device, const QByteArray &bytes)
+{
+    if (device->write(bytes) != bytes.size()) {
+        qCritical() << "Error writing device:" << device->errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CJsonWriter::Write(const QVariant &value, QIODevice *device, bool *ok)
+{
+    bool done = false;
+    if (OpenForWriting(device)) {
+        const QByteArray bytes = Serialize(value, false);
+        done = !bytes.isNull() && WriteAll(device, bytes);
+    }
+    if (!done && ok)
+        *ok = false;
+}
+
+bool CJsonWriter::SaveBytes(const QString &path, const QByteArray &bytes)
+{
+    // QSaveFile opens even without a file name and fails only on commit.
+    if (path.isEmpty()) {
+        qCritical("Error opening device");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!OpenForWriting(&file))
+        return false;
+    if (!WriteAll(&file, bytes)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qCritical() << "Error writing device:" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool CJsonWriter::SaveFile(const QVariant &value, const QString &path)
+{
+    const QByteArray bytes = Serialize(value, false);
+    return !bytes.isNull() && SaveBytes(path, bytes);
+}
+
+QByteArray CJsonWriter::Serialize(const QVariant &value, bool inList)
+{
+    const DepthGuard guard(Depth);
+    const int level = Depth - 1;
+
+    if (!value.isValid())
+        return "null";
+    switch (value.type()) {
+    case QVariant::List:
+        return SerializeList(value.toList(), level);
+    case QVariant::Map:
+        return SerializeMap(value.toMap(), level, inList);
+    case QVariant::String:
+    case QVariant::ByteArray:
+        return Quoted(value.toString());
+    case QVariant::Double:
+        return Decimal(value.toDouble());
+    case QVariant::Bool:
+        return value.toBool() ? "true" : "false";
+    case QVariant::ULongLong:
+        return QByteArray::number(value.toULongLong());
+    default:
+        break;
+    }
+    QVariant converted = value;
+    if (converted.convert(QMetaType::LongLong))
+        return QByteArray::number(converted.toLongLong());
+    converted = value;
+    if (converted.convert(QMetaType::QString))
+        return Quoted(converted.toString());
+    return QByteArray();
+}
+
+QByteArray CJsonWriter::SerializeList(const QVariantList &list, int level)
+{
+    QByteArrayList elements;
+    for (const QVariant &element : list) {
+        const QByteArray text = Serialize(element, true);
+        if (text.isNull())
+            return QByteArray();
+        elements += text;
+    }
+    // The tail places what follows the list so that the " }" of an enclosing map that is a
+    // list element lines up under its "{".
+    QByteArray tail = LineBreak(level) + "]" + LineBreak(0) + ' ';
+    if (level >= 3)
+        tail += QByteArray(2 * (level - 2), ' ');
+    return LineBreak(level) + "[ " + elements.join(", ") + tail;
+}
+
+QByteArray CJsonWriter::SerializeMap(const QVariantMap &map, int level, bool inList)
+{
+    QByteArrayList pairs;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QByteArray text = Serialize(it.value(), false);
+        if (text.isNull())
+            return QByteArray();
+        pairs += Quoted(it.key()) + " : " + text;
+    }
+    const QByteArray close = inList ? QByteArray(" }") : LineBreak(level) + "}";
+    return LineBreak(level) + "{ " + pairs.join(", ") + close;
+}
+
+QByteArray CJsonWriter::Quoted(const QString &text)
+{
+    // Backslashes first, so that the ones added below are not doubled again.
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('"'), QLatin1String("\\\""))
+        .replace(QLatin1Char('\b'), QLatin1String("\\b"))
+        .replace(QLatin1Char('\f'), QLatin1String("\\f"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+        .replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    return (QLatin1Char('"') + escaped + QLatin1Char('"')).toUtf8();
+}
+
+QByteArray CJsonWriter::Decimal(double value)
+{
+    // JSON has no form for infinity or NaN; null at least keeps the document readable.
+    if (!std::isfinite(value))
+        return "null";
+    QByteArray text = QByteArray::number(value, 'g', 6);
+    if (!text.contains('.') && !text.contains('e'))
+        text += ".0";
+    return text;
+}
