@@ -2,10 +2,9 @@
 
 #include "jsonreader.h"
 #include "jsonwriter.h"
+#include "textencoding.h"
 
 #include <QFile>
-#include <QTextCodec>
-#include <QTextStream>
 #include <QtEndian>
 
 #include <climits>
@@ -28,26 +27,6 @@ bool LooksCompressed(const QByteArray &bytes)
     const bool checked = (method * 256 + flags) % 31 == 0;
     const bool noDictionary = !(flags & 0x20);
     return length <= 256 * 1024 * 1024 && deflate && checked && noDictionary;
-}
-
-// Converts text whose byte-order mark shows another Unicode encoding to UTF-8; true when it did.
-bool ConvertToUtf8(QByteArray &data)
-{
-    QTextStream in(&data, QIODevice::ReadWrite);
-    in.setCodec("UTF-8");
-    in.setAutoDetectUnicode(true);
-    QString text = in.readAll();
-    if (in.codec() == QTextCodec::codecForName("UTF-8"))
-        return false;
-    // Qt 5 keeps the byte-order mark in the text read; UTF-8 is written without one.
-    if (text.startsWith(QChar(QChar::ByteOrderMark)))
-        text.remove(0, 1);
-    data.clear();
-    QTextStream out(&data, QIODevice::WriteOnly);
-    out.setCodec("UTF-8");
-    out << text;
-    out.flush();
-    return true;
 }
 
 } // namespace
@@ -76,7 +55,7 @@ bool CJsonDefinitionFile::Load(bool raw)
     }
     file.close();
 
-    const bool converted = ConvertToUtf8(data);
+    const bool converted = CTextEncoding::ConvertToUtf8(data);
     CJsonReader reader;
     bool ok = true;
     RootMap = reader.parse(data, &ok).toMap();

@@ -1,0 +1,71 @@
+// Loads arbitrary bytes as a course-log file, logs a chord and a word into it and closes it.
+// A document that loads must save again.
+#include "courselog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+QString FilePath()
+{
+    static const QTemporaryDir dir;
+    return dir.filePath(QStringLiteral("courselog.json"));
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::abort();
+}
+
+void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
+
+CCourseLog::CCourseLogEntry Entry(const QString &kind, const uint8_t *data, size_t size)
+{
+    CCourseLog::CCourseLogEntry entry;
+    entry.Kind = kind;
+    entry.Name = QStringLiteral("name");
+    entry.Known = size % 2;
+    entry.When = QDateTime::currentDateTime();
+    CChordKeys chord;
+    std::memcpy(chord.Keys, data, qMin(size, sizeof chord.Keys));
+    entry.Chords = {chord, chord};
+    entry.Times = {int(size)};
+    return entry;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    qInstallMessageHandler(Quiet);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString path = FilePath();
+    WriteFile(path, QByteArray(reinterpret_cast<const char *>(data), int(size)));
+
+    CCourseLog log;
+    const bool loaded = log.Load(path);
+    log.History.BeginSection(1, QStringLiteral("section_continue"), QString());
+    log.History.IsContinuedSince(QStringLiteral("20240101000000"));
+    CCourseLog::CCourseLogEntry chord = Entry(QStringLiteral("chords"), data, size);
+    CCourseLog::CCourseLogEntry word = Entry(QStringLiteral("words"), data, size);
+    log.LogEntry(chord);
+    log.LogEntry(word);
+    if (loaded && !log.Save(QString()))
+        std::abort();
+    log.Close();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#ifndef SINGLEPRESETBASE_H
+#define SINGLEPRESETBASE_H
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+// One section of a JSON document: it owns the key Key of the root map that all sections of the
+// document share. Load and Save act on the whole root map; Store, Read, CreateIfMissing and
+// CopyFrom move the section's own fields into and out of its key. An unbound section (Root
+// null) does nothing.
+class CSinglePresetBase
+{
+public:
+    virtual ~CSinglePresetBase();
+
+    // Resets the section's fields to their start values, as far as the section does so.
+    virtual void Clear() = 0;
+    virtual void FromMap(const QVariantMap &map) = 0;
+    virtual QVariantMap ToMap() const = 0;
+
+    // Replaces the root map with the document in the file at path, after rewriting a file in
+    // another Unicode encoding as UTF-8.
+    bool Load(QString path);
+    // Writes the whole root map to path, or to FileName when path is empty.
+    bool Save(QString path);
+
+    void Store();
+    bool Read();
+    void CreateIfMissing();
+    // Copies the value under Key from the other section's root map into this one.
+    void CopyFrom(const CSinglePresetBase &other);
+
+    QString FileName;
+    QVariantMap *Root = nullptr; // not owned
+    QString Key;
+    QString ErrorMessage;
+    int ErrorLine = -1;
+
+protected:
+    explicit CSinglePresetBase(QVariantMap *root = nullptr, const QString &key = QString());
+
+    // The sections' form of a date and time, "yyyyMMddhhmmss"; empty for an invalid one.
+    static QString TimeStamp(const QDateTime &when);
+
+private:
+    void NormaliseEncoding() const;
+};
+
+#endif // SINGLEPRESETBASE_H

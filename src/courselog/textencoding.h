@@ -1,0 +1,16 @@
+#ifndef TEXTENCODING_H
+#define TEXTENCODING_H
+
+#include <QByteArray>
+
+// The documents are kept in UTF-8; a byte-order mark of another Unicode encoding is honoured once
+// and the text converted.
+class CTextEncoding
+{
+public:
+    // Converts text whose byte-order mark shows another Unicode encoding (UTF-16 or UTF-32, either
+    // byte order) to UTF-8 without a mark; true when it did. Other data is left byte for byte.
+    static bool ConvertToUtf8(QByteArray &data);
+};
+
+#endif // TEXTENCODING_H
