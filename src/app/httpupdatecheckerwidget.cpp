@@ -1,0 +1,8 @@
+#include "httpupdatecheckerwidget.h"
+
+CHttpUpdateCheckerWidget::CHttpUpdateCheckerWidget(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+CHttpUpdateCheckerWidget::~CHttpUpdateCheckerWidget() = default;

@@ -1,0 +1,457 @@
+#include "mainwindow.h"
+
+#include "builtinexercises.h"
+#include "examineresult.h"
+#include "exercisesentenceinput.h"
+#include "myhighlighter.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QRegExp>
+#include <QTextCursor>
+
+namespace {
+
+enum Page { PageIntro, PageUser, PageSelectExercise, PageExercise, PageExamine };
+
+enum WordMarkSlot { NextWordSlot = 0, TargetWordSlot = 1 };
+
+// Speeds are shown and recorded up to this many characters per minute.
+constexpr int MaxSpeed = 1200;
+
+// The exercise view is kept scrolled this far beyond the target or the confirmed position, so
+// that the typist sees a little of what comes next.
+constexpr int ScrollAhead = 20;
+
+// A progress bar ignores a value outside its range, so its maximum is raised to the next
+// multiple of 100 above the count first.
+void ShowCount(QProgressBar *bar, int count)
+{
+    bar->setMaximum(count / 100 * 100 + 100);
+    bar->setValue(count);
+}
+
+// A background that is white with a green band from x to x + 0.025: the target speed.
+QString SpeedBandStyle(double x)
+{
+    return QStringLiteral("QProgressBar{background-color: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                          "stop:0 white, stop:%1 white, stop:%2 green, stop:%3 green, "
+                          "stop:%4 white, stop:1 white);}")
+        .arg(x - 0.005)
+        .arg(x)
+        .arg(x + 0.025)
+        .arg(x + 0.03);
+}
+
+// A background that is blue up to f and white after it: the target position.
+QString TargetMarkerStyle(double f)
+{
+    return QStringLiteral("QProgressBar{background-color: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                          "stop:0 blue, stop:%1 blue, stop:%2 white, stop:1 white);}")
+        .arg(f - 0.005)
+        .arg(f);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui_MainWindow)
+{
+    ui->setupUi(this);
+    ui->labelChordaneTutorix->setPixmap(QPixmap(QStringLiteral(":/images/res/Tutorix C.png")));
+    ui->stackedWidgetMain->setCurrentIndex(PageIntro);
+    ui->frameDEBUG->hide();
+    ui->plainTextEditSentenceExercise->viewport()->setCursor(Qt::ArrowCursor);
+
+    ui->plainTextEditSentenceInput->Attach(&ExamineDiff, this,
+                                           SLOT(slot_ExerciseSentenceResult(int)),
+                                           SLOT(slot_IsCorrecting(int,int)));
+
+    HighlighterExercise = new CMyHighlighter(ui->plainTextEditSentenceExercise->document());
+    HighlighterExercise->SetExamineDiff(&ExamineDiff, true);
+    ApplyDiffMarking(HighlighterExercise, true);
+    HighlighterInput = new CMyHighlighter(ui->plainTextEditSentenceInput->document());
+    HighlighterInput->SetExamineDiff(&ExamineDiff, false);
+    ApplyDiffMarking(HighlighterInput, false);
+
+    // Attach() drops the typing box's connections, so ours come after it.
+    connect(ui->plainTextEditSentenceInput, &QPlainTextEdit::textChanged, this,
+            &MainWindow::slot_SentenceInputTextChanged);
+    connect(&ReadTimer, &QTimer::timeout, this, &MainWindow::slot_ReadInterval);
+    connect(&PaceTimer, &QTimer::timeout, this, &MainWindow::slot_PaceInterval);
+
+    for (const CBuiltInExercise &exercise : BuiltInExercises) {
+        ExerciseTitles << QString::fromLatin1(exercise.Title);
+        ExerciseTexts << QString::fromLatin1(exercise.Text);
+    }
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+// The window's timers report through their timeout() signals.
+void MainWindow::timerEvent(QTimerEvent *)
+{
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_F11)
+            slot_ToggleFullscreen();
+        else if (event->key() == Qt::Key_F2)
+            TogglePause();
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::TogglePause()
+{
+    if (ui->stackedWidgetMain->currentIndex() != PageExercise)
+        return;
+    if (IsRunning())
+        on_pushButtonPause_clicked();
+    else
+        on_pushButtonStart_clicked();
+}
+
+bool MainWindow::IsRunning() const
+{
+    return !ui->pushButtonStart->isEnabled();
+}
+
+QString MainWindow::TypedText() const
+{
+    return ui->plainTextEditSentenceInput->toPlainText();
+}
+
+void MainWindow::slot_ToggleFullscreen()
+{
+    if (isFullScreen())
+        showMaximized();
+    else
+        showFullScreen();
+}
+
+// --- Page navigation ---
+
+void MainWindow::on_pushButtonIntroContinue_clicked()
+{
+    ui->stackedWidgetMain->setCurrentIndex(PageUser);
+}
+
+void MainWindow::on_pushButtonUserContinue_clicked()
+{
+    ui->listWidgetSelectExerciseFiles->setCurrentRow(0);
+    ui->stackedWidgetMain->setCurrentIndex(PageSelectExercise);
+}
+
+void MainWindow::on_pushButtonExamineSelectExercise_clicked()
+{
+    ui->stackedWidgetMain->setCurrentIndex(PageSelectExercise);
+}
+
+void MainWindow::on_pushButtonViewExercise_clicked()
+{
+    ui->stackedWidgetMain->setCurrentIndex(PageExercise);
+    ui->frameExerciseControls1->hide();
+    ui->frameExerciseControls2->hide();
+}
+
+void MainWindow::on_pushButtonExamineQuit_clicked()
+{
+    close();
+}
+
+// --- Exercise selection ---
+
+void MainWindow::on_listWidgetSelectExerciseFiles_currentRowChanged(int currentRow)
+{
+    if (currentRow < 0 || currentRow >= ExerciseTexts.size())
+        return;
+    const QString text = ExerciseTexts.at(currentRow);
+    const int lineFeed = text.indexOf(QLatin1Char('\n'));
+    if (lineFeed >= 0)
+        ShowPreview(ExerciseTitles.at(currentRow), text.mid(lineFeed + 1), text.left(lineFeed));
+    else
+        ShowPreview(ExerciseTitles.at(currentRow), text, tr("<unknown>"));
+}
+
+void MainWindow::on_pushButtonSelectExercisePasteClipboard_clicked()
+{
+    ui->listWidgetSelectExerciseFiles->setCurrentRow(-1);
+    QString text = QApplication::clipboard()->text();
+    text.remove(QChar(0x1E));
+    text.replace(QLatin1String("  "), QLatin1String(" ")); // one pass: five spaces become three
+    ShowPreview(tr("<Text pasted from clipboard>"), text, tr("I have no clue"));
+}
+
+void MainWindow::ShowPreview(const QString &name, const QString &body, const QString &language)
+{
+    ui->labelSelectExerciseSelFile->setText(name);
+    ui->plainTextEditSelectExerciseFilePreview->setPlainText(body);
+    ui->labelSelectExerciseFilePropLanguage->setText(language);
+
+    const int words = body.split(QRegExp(QStringLiteral("\\s")), Qt::SkipEmptyParts).size();
+    ui->labelSelectExerciseFilePropWordcount->setText(tr("%1 words").arg(words));
+    // An expert types 800 characters per minute, a novice 200.
+    ui->labelSelectExerciseFilePropDuration->setText(
+        tr("%1 (expert) - %2 (novice) minutes").arg(body.length() / 800).arg(body.length() / 200));
+}
+
+void MainWindow::on_pushButtonSelectExerciseContinue_clicked()
+{
+    ExerciseText = ui->plainTextEditSelectExerciseFilePreview->document()->toPlainText();
+    ui->plainTextEditSentenceExercise->setPlainText(ExerciseText);
+    ui->plainTextEditSentenceInput->SetExerciseText(ExerciseText);
+
+    ui->plainTextEditSentenceInput->setEnabled(false);
+    ui->pushButtonStart->setEnabled(true);
+    ui->pushButtonPause->setEnabled(false);
+
+    ReadPosition = 0;
+    ShowCount(ui->progressBarExerciseCorrection, 0);
+    on_spinBoxPaceSpeed_valueChanged(0);
+    on_spinBoxReadSpeed_valueChanged(0);
+
+    ui->stackedWidgetMain->setCurrentIndex(PageExercise);
+    ui->frameExerciseControls1->show();
+    ui->frameExerciseControls2->show();
+}
+
+void MainWindow::on_pushButtonExamineRepeatExercise_clicked()
+{
+    on_pushButtonSelectExerciseContinue_clicked();
+}
+
+// The program reads no text files: these two stand on the page and do nothing.
+void MainWindow::on_pushButtonSelectExerciseAddFile_clicked()
+{
+}
+
+void MainWindow::on_pushButtonSelectExerciseRemoveFile_clicked()
+{
+}
+
+// --- Exercise run ---
+
+void MainWindow::on_pushButtonStart_clicked()
+{
+    ui->pushButtonStart->setEnabled(false);
+    ui->pushButtonPause->setEnabled(true);
+    ui->plainTextEditSentenceInput->setEnabled(true);
+    ui->plainTextEditSentenceInput->setFocus(Qt::OtherFocusReason);
+
+    // After a Pause the same recording goes on; after a Stop a fresh one begins.
+    Recorder.StartOrContinue();
+    Recorder.Add(QStringLiteral("exercise"), QStringLiteral("start"));
+    TypingSpeed.Reset();
+    on_spinBoxPaceSpeed_valueChanged(0);
+    on_spinBoxReadSpeed_valueChanged(0);
+}
+
+// The recorder and the typing box's own examination go on: the live update is recorded during
+// a pause.
+void MainWindow::on_pushButtonPause_clicked()
+{
+    ui->pushButtonStart->setEnabled(true);
+    ui->pushButtonPause->setEnabled(false);
+    ui->plainTextEditSentenceInput->setEnabled(false);
+    ReadTimer.stop();
+    PaceTimer.stop();
+    Recorder.Add(QStringLiteral("exercise"), QStringLiteral("pause"));
+}
+
+// Judges the comparison of the last examination; what was typed after it is not compared again.
+void MainWindow::on_pushButtonStop_clicked()
+{
+    ReadTimer.stop();
+    PaceTimer.stop();
+    Recorder.Add(QStringLiteral("exercise"), QStringLiteral("stop"));
+    Recorder.End();
+
+    CExamineResult result;
+    result.Examine(ExamineDiff, ExerciseText, TypedText());
+    result.Count();
+    ShowCount(ui->progressBarResultTypo, result.CountTypo);
+    ShowCount(ui->progressBarResultCase, result.CountCase);
+    ShowCount(ui->progressBarResultMissing, result.CountMissing);
+    ShowCount(ui->progressBarResultExtra, result.CountExtra);
+    ShowCount(ui->progressBarResultNospace, result.CountNospace);
+    ShowCount(ui->progressBarResultCorrection, ui->plainTextEditSentenceInput->CorrectionCount);
+
+    ui->widgetPlot->SetEvents(Recorder);
+    ui->stackedWidgetMain->setCurrentIndex(PageExamine);
+}
+
+void MainWindow::slot_ReadInterval()
+{
+    if (ui->checkBoxReadShowWord->isChecked())
+        HighlighterExercise->SetWordMark(ReadPosition, TargetWordSlot, false, true, true);
+    if (ui->checkBoxReadScrollWord->isChecked() && ExamineDiff.PosExercise < ReadPosition)
+        ScrollExerciseTo(ReadPosition + ScrollAhead);
+    // The last advance is made from the length itself, so the target ends at length + 1.
+    if (IsRunning() && ReadPosition <= ExerciseText.length())
+        ++ReadPosition;
+}
+
+void MainWindow::slot_SentenceInputTextChanged()
+{
+    if (!ReadTimer.isActive())
+        return;
+    // While the typist lags behind the target, the read tick keeps the target in view.
+    if (ui->checkBoxReadScrollWord->isChecked() && ExamineDiff.PosExercise < ReadPosition)
+        return;
+    ScrollExerciseTo(ExamineDiff.PosExercise + ScrollAhead);
+}
+
+// A position beyond the end of the text leaves the cursor and the scroll position as they are.
+void MainWindow::ScrollExerciseTo(int position)
+{
+    QPlainTextEdit *view = ui->plainTextEditSentenceExercise;
+    if (position < 0 || position >= view->document()->characterCount())
+        return;
+    QTextCursor cursor = view->textCursor();
+    cursor.setPosition(position);
+    view->setTextCursor(cursor);
+    view->ensureCursorVisible();
+}
+
+void MainWindow::on_pushButtonRecallBait_clicked()
+{
+    ReadPosition = ExamineDiff.PosExercise + 1;
+    slot_ReadInterval();
+    HighlighterExercise->rehighlight();
+    ui->plainTextEditSentenceInput->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::slot_PaceInterval()
+{
+    QPlainTextEdit *input = ui->plainTextEditSentenceInput;
+    if (ui->checkBoxPaceVisual->isChecked()) {
+        input->setStyleSheet(QStringLiteral("QPlainTextEdit{ border: 3px solid white;}"));
+        QTimer::singleShot(100, this, &MainWindow::slot_PaceFlash);
+    } else if (!input->styleSheet().isEmpty()) {
+        input->setStyleSheet(QString());
+    }
+    if (ui->checkBoxPaceTone->isChecked())
+        QApplication::beep();
+}
+
+// Back to the window's style sheet.
+void MainWindow::slot_PaceFlash()
+{
+    ui->plainTextEditSentenceInput->setStyleSheet(QString());
+}
+
+void MainWindow::on_spinBoxPaceSpeed_valueChanged(int)
+{
+    const int pace = ui->spinBoxPaceSpeed->value();
+    Recorder.Add(QStringLiteral("pace"), QString::number(pace));
+    PaceTimer.start(pace);
+}
+
+void MainWindow::on_spinBoxReadSpeed_valueChanged(int)
+{
+    const int speed = ui->spinBoxReadSpeed->value();
+    Recorder.Add(QStringLiteral("readspeed"), QString::number(speed));
+    ReadTimer.start(60000 / speed);
+
+    QProgressBar *bar = ui->progressBarExerciseSpeed;
+    bar->setStyleSheet(SpeedBandStyle(qMin(double(speed) / bar->maximum(), 1.0)));
+}
+
+void MainWindow::on_checkBoxMarkShowErrors_clicked(bool)
+{
+    ApplyDiffMarking(HighlighterExercise, true);
+    ApplyDiffMarking(HighlighterInput, false);
+}
+
+// Each side marks only the runs before its confirmed position, so the word being typed is not
+// marked yet.
+void MainWindow::ApplyDiffMarking(CMyHighlighter *highlighter, bool exerciseSide)
+{
+    highlighter->SetDiffMarking(ui->checkBoxMarkShowErrors->isChecked(), exerciseSide,
+                                !exerciseSide);
+}
+
+// --- Live result update and results page ---
+
+void MainWindow::slot_ExerciseSentenceResult(int)
+{
+    const QString typed = TypedText();
+
+    if (!ui->checkBoxFreezeSesUpdate->isChecked())
+        ui->plainTextEditSesOutput->setPlainText(ExamineDiff.SesText);
+
+    if (const CElapsedClock *clock = Recorder.Clock()) {
+        const int ms = clock->elapsed();
+        // 64 bits: the product passes 32 bits from 35,792 typed characters on.
+        const qint64 average = ms > 999 ? qint64(typed.length()) * 60000 / ms : 0;
+        const int shown = int(qMin<qint64>(average, MaxSpeed));
+        Recorder.Add(QStringLiteral("avspeed"), QString::number(shown));
+        ShowAverageSpeed(shown);
+    }
+
+    const int speed = qMin(TypingSpeed.Update(typed.length()), MaxSpeed);
+    Recorder.Add(QStringLiteral("speed"), QString::number(speed));
+    ui->widgetSpeedoMeter->setValue(double(speed));
+
+    const int progress = ui->plainTextEditSentenceInput->ProgressPercent();
+    const int readPosition = ReadPosition;
+    const int length = ExerciseText.length();
+
+    CExamineResult result;
+    result.Examine(ExamineDiff, ExerciseText, typed);
+    const int total = result.Count();
+    ShowCount(ui->progressBarExerciseDiff, total);
+    Recorder.Add(QStringLiteral("diff"), QString::number(total));
+    Recorder.Add(QStringLiteral("progress"), QString::number(progress));
+
+    // Without its own underline the target mark rides on the next word; while the underline is
+    // on, the read tick moves it.
+    const bool markNext = ui->checkBoxMarkShowWord->isChecked();
+    const int nextPosition = markNext ? ExamineDiff.PosExercise : 0;
+    HighlighterExercise->SetWordMark(nextPosition, NextWordSlot, !markNext, true, markNext);
+    if (!ui->checkBoxReadShowWord->isChecked())
+        HighlighterExercise->SetWordMark(nextPosition, TargetWordSlot, !markNext, true, markNext);
+
+    HighlighterExercise->slot_DiffChanged();
+    HighlighterInput->slot_DiffChanged();
+
+    QProgressBar *bar = ui->progressBarExerciseProgress;
+    bar->setMaximum(ui->plainTextEditSentenceExercise->toPlainText().length());
+    bar->setValue(ExamineDiff.PosExercise);
+    const double target = length > 0 ? qMin(readPosition * 100 / length, 100) / 100.0 : 1.0;
+    bar->setStyleSheet(TargetMarkerStyle(target));
+}
+
+// The bar keeps its maximum, which also places the target band; beyond it the bar shows full
+// and its text names the true speed.
+void MainWindow::ShowAverageSpeed(int speed)
+{
+    QProgressBar *bar = ui->progressBarExerciseSpeed;
+    QString format = tr("%v cpm");
+    if (speed > bar->maximum())
+        format.replace(QLatin1String("%v"), QString::number(speed));
+    bar->setFormat(format);
+    bar->setValue(qMin(speed, bar->maximum()));
+}
+
+void MainWindow::slot_IsCorrecting(int Count, int)
+{
+    ShowCount(ui->progressBarExerciseCorrection, Count);
+    Recorder.Add(QStringLiteral("crrc"), QString::number(Count));
+}
+
+// No result is saved anywhere.
+void MainWindow::on_pushButtonExamineSaveResults_clicked()
+{
+}

@@ -1,0 +1,85 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include "eventrecorder.h"
+#include "examinediff.h"
+#include "typingspeed.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class CMyHighlighter;
+class QKeyEvent;
+class QTimerEvent;
+class Ui_MainWindow;
+
+// The program's one window: the five pages and everything one exercise run needs.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private slots:
+    void slot_ReadInterval();
+    void slot_PaceInterval();
+    void slot_PaceFlash();
+    void slot_ToggleFullscreen();
+    void slot_ExerciseSentenceResult(int);
+    void slot_IsCorrecting(int Count, int PositionInText);
+    void slot_SentenceInputTextChanged();
+    void on_pushButtonStart_clicked();
+    void on_pushButtonPause_clicked();
+    void on_pushButtonStop_clicked();
+    void on_pushButtonIntroContinue_clicked();
+    void on_pushButtonUserContinue_clicked();
+    void on_pushButtonSelectExerciseContinue_clicked();
+    void on_pushButtonExamineSaveResults_clicked();
+    void on_pushButtonExamineRepeatExercise_clicked();
+    void on_pushButtonExamineSelectExercise_clicked();
+    void on_pushButtonExamineQuit_clicked();
+    void on_spinBoxReadSpeed_valueChanged(int arg1);
+    void on_spinBoxPaceSpeed_valueChanged(int arg1);
+    void on_checkBoxMarkShowErrors_clicked(bool checked);
+    void on_pushButtonSelectExercisePasteClipboard_clicked();
+    void on_listWidgetSelectExerciseFiles_currentRowChanged(int currentRow);
+    void on_pushButtonSelectExerciseRemoveFile_clicked();
+    void on_pushButtonSelectExerciseAddFile_clicked();
+    void on_pushButtonRecallBait_clicked();
+    void on_pushButtonViewExercise_clicked();
+
+private:
+    void TogglePause();
+    bool IsRunning() const;
+    void ShowPreview(const QString &name, const QString &body, const QString &language);
+    void ScrollExerciseTo(int position);
+    void ApplyDiffMarking(CMyHighlighter *highlighter, bool exerciseSide);
+    void ShowAverageSpeed(int speed);
+    QString TypedText() const;
+
+    Ui_MainWindow *ui;
+
+public:
+    // The state of the exercise run, public like the members of the comparison state.
+    CMyHighlighter *HighlighterExercise = nullptr;
+    CMyHighlighter *HighlighterInput = nullptr;
+    CExamineDiff ExamineDiff;
+    QString ExerciseText;
+    QTimer ReadTimer;
+    int ReadPosition = 0;
+    QTimer PaceTimer;
+    EventRecorder Recorder;
+    CTypingSpeed TypingSpeed;
+    QStringList ExerciseTitles;
+    QStringList ExerciseTexts;
+};
+
+#endif // MAINWINDOW_H
