@@ -64,13 +64,7 @@ bool CJsonDefinitionFile::Load(bool raw)
     if (utf16Mark && converted)
         CJsonWriter::SaveBytes(FileName, data);
 
-    if (ok) {
-        ErrorMessage.clear();
-        ErrorLine = -1;
-    } else {
-        ErrorMessage = QStringLiteral("QJson: ") + reader.errorString();
-        ErrorLine = reader.errorLine();
-    }
+    reader.ReportTo(ok, ErrorMessage, ErrorLine);
     return ok;
 }
 

@@ -141,3 +141,14 @@ QVariant CJsonReader::Fail(const QString &message, int line, bool *ok)
         *ok = false;
     return QVariant();
 }
+
+void CJsonReader::ReportTo(bool ok, QString &message, int &line) const
+{
+    if (ok) {
+        message.clear();
+        line = -1;
+    } else {
+        message = QStringLiteral("QJson: ") + ErrorString;
+        line = ErrorLine;
+    }
+}

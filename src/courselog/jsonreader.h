@@ -22,6 +22,10 @@ public:
     QString errorString() const;
     int errorLine() const;
 
+    // A loader's report of the last parse: no message and line -1 on success, else "QJson: " and
+    // the reader's message with its line.
+    void ReportTo(bool ok, QString &message, int &line) const;
+
 private:
     QVariant Fail(const QString &message, int line, bool *ok);
 

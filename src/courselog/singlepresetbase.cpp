@@ -30,13 +30,7 @@ bool CSinglePresetBase::Load(QString path)
     CJsonReader reader;
     bool ok = true;
     *Root = reader.parse(&file, &ok).toMap();
-    if (ok) {
-        ErrorMessage.clear();
-        ErrorLine = -1;
-    } else {
-        ErrorMessage = QStringLiteral("QJson: ") + reader.errorString();
-        ErrorLine = reader.errorLine();
-    }
+    reader.ReportTo(ok, ErrorMessage, ErrorLine);
     return ok;
 }
 
