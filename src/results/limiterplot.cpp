@@ -16,7 +16,7 @@
 
 namespace {
 
-struct CurveSpec
+struct CurveEntry
 {
     const char *Title;
     const char *EventType;
@@ -33,7 +33,7 @@ constexpr int Left = QwtPlot::yLeft;
 constexpr int Right = QwtPlot::yRight;
 
 // Indexed as CLimiterPlot::Curves.
-const CurveSpec CurveSpecs[] = {
+const CurveEntry CurveTable[] = {
     {"Start-Stop", "exercise", Qt::green, Qt::green, Steps, Left, 0},
     {"Progress [%]", "progress", Qt::cyan, Qt::transparent, Lines, Left, -2},
     {"Diff", "diff", Qt::red, Qt::transparent, Lines, Left, -2},
@@ -65,8 +65,8 @@ QBrush CurveBrush(QColor color)
 
 int CurveIndexOf(const QString &eventType)
 {
-    for (int i = 0; i < int(std::size(CurveSpecs)); ++i) {
-        if (eventType == QLatin1String(CurveSpecs[i].EventType))
+    for (int i = 0; i < int(std::size(CurveTable)); ++i) {
+        if (eventType == QLatin1String(CurveTable[i].EventType))
             return i;
     }
     return -1;
@@ -91,7 +91,7 @@ int TimeCode(const QVariantMap &event)
 CLimiterPlot::CLimiterPlot(QWidget *parent)
     : QwtPlot(parent)
 {
-    static_assert(std::size(CurveSpecs) == CurveCount, "one spec per curve");
+    static_assert(std::size(CurveTable) == CurveCount, "one entry per curve");
 
     setCanvasBackground(QBrush(Qt::white, Qt::SolidPattern));
     qobject_cast<QwtPlotCanvas *>(canvas())->setBorderRadius(10.0);
@@ -128,16 +128,16 @@ CLimiterPlot::CLimiterPlot(QWidget *parent)
     Grid->setPen(QPen(Qt::DashLine));
 
     for (int i = 0; i < CurveCount; ++i) {
-        const CurveSpec &spec = CurveSpecs[i];
-        auto *curve = new CCurve(QString::fromLatin1(spec.Title));
+        const CurveEntry &entry = CurveTable[i];
+        auto *curve = new CCurve(QString::fromLatin1(entry.Title));
         curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
-        curve->setPen(CurvePen(spec.PenColor));
-        curve->setBrush(CurveBrush(spec.FillColor));
-        curve->setStyle(spec.Style);
-        if (spec.Style == QwtPlotCurve::Steps)
+        curve->setPen(CurvePen(entry.PenColor));
+        curve->setBrush(CurveBrush(entry.FillColor));
+        curve->setStyle(entry.Style);
+        if (entry.Style == QwtPlotCurve::Steps)
             curve->setCurveAttribute(QwtPlotCurve::Inverted, true);
-        curve->setZ(curve->z() + spec.ZOffset);
-        curve->setYAxis(spec.YAxis);
+        curve->setZ(curve->z() + entry.ZOffset);
+        curve->setYAxis(entry.YAxis);
         curve->attach(this);
         Curves[i] = curve;
     }
