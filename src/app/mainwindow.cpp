@@ -277,8 +277,13 @@ void MainWindow::on_pushButtonStop_clicked()
     Recorder.Add(QStringLiteral("exercise"), QStringLiteral("stop"));
     Recorder.End();
 
+    // The runs describe the text as it was compared, which the typist may have edited since:
+    // read the findings from that text, rebuilt from the edit script.
+    QString comparedTyped;
+    CExamineDiff::ParseSes(ExamineDiff.SesText, nullptr, nullptr, nullptr, &comparedTyped, nullptr,
+                           nullptr);
     CExamineResult result;
-    result.Examine(ExamineDiff, ExerciseText, TypedText());
+    result.Examine(ExamineDiff, ExerciseText, comparedTyped);
     result.Count();
     ShowCount(ui->progressBarResultTypo, result.CountTypo);
     ShowCount(ui->progressBarResultCase, result.CountCase);

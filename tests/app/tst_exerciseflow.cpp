@@ -91,6 +91,7 @@ private slots:
     void correctionReports();
     void resultBarsShowCountsAbove100();
     void resultBarsShowEachKind();
+    void stopJudgesTheComparedText();
 
     void endToEnd();
 
@@ -903,6 +904,20 @@ void TestExerciseFlow::resultBarsShowEachKind()
     QCOMPARE(Bar("progressBarResultCorrection")->value(), 0);
     // The speed bars are never set.
     QCOMPARE(Bar("progressBarResultAvSpeed")->value(), 24);
+}
+
+// Stop judges the last examination: a fix typed after it is neither a finding nor makes the old
+// finding read against the new text ("cta" mended to "cat" must not turn into a case fault).
+void TestExerciseFlow::stopJudgesTheComparedText()
+{
+    StartExerciseWith(QStringLiteral("the cat sat"));
+    Button("pushButtonStart")->click();
+    TypeAndExamine(QStringLiteral("the cta sat"));
+    Input()->setPlainText(QStringLiteral("the cat sat"));
+    Button("pushButtonStop")->click();
+
+    QCOMPARE(Bar("progressBarResultTypo")->value(), 1);
+    QCOMPARE(Bar("progressBarResultCase")->value(), 0);
 }
 
 // --- The whole window, as a typist uses it ---
