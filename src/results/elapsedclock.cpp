@@ -8,7 +8,7 @@ constexpr int MsecsPerDay = 24 * 60 * 60 * 1000;
 
 void CElapsedClock::start()
 {
-    m_StartMsecs = CTimeSource::MsecsSinceStartOfDay();
+    StartMsecs = CTimeSource::MsecsSinceStartOfDay();
 }
 
 // Like QTime::elapsed(): a clock started yesterday reads the time since that time of day.
@@ -16,11 +16,11 @@ int CElapsedClock::elapsed() const
 {
     if (isNull())
         return 0;
-    const int ms = CTimeSource::MsecsSinceStartOfDay() - m_StartMsecs;
+    const int ms = CTimeSource::MsecsSinceStartOfDay() - StartMsecs;
     return ms < 0 ? ms + MsecsPerDay : ms;
 }
 
 bool CElapsedClock::isNull() const
 {
-    return m_StartMsecs < 0;
+    return StartMsecs < 0;
 }

@@ -11,7 +11,7 @@ public:
     bool isNull() const;  // true until start() is called
 
 private:
-    int m_StartMsecs = -1; // time of day of start(), -1 while never started
+    int StartMsecs = -1; // time of day of start(), -1 while never started
 };
 
 #endif // ELAPSEDCLOCK_H

@@ -5,26 +5,26 @@
 void EventRecorder::Start(CElapsedClock *clock)
 {
     if (clock) {
-        m_Clock = clock; // used as it runs
+        ClockInUse = clock; // used as it runs
     } else {
-        m_OwnClock.start();
-        m_Clock = &m_OwnClock;
+        OwnClock.start();
+        ClockInUse = &OwnClock;
     }
-    m_Events.clear();
-    m_Started = true;
-    m_Paused = false;
+    EventList.clear();
+    Started = true;
+    Paused = false;
     Add(QStringLiteral("EventRecorder::Start"), QString());
 }
 
 void EventRecorder::Pause()
 {
     Add(QStringLiteral("EventRecorder::Pause"), QString());
-    m_Paused = true;
+    Paused = true;
 }
 
 void EventRecorder::Continue()
 {
-    m_Paused = false;
+    Paused = false;
     Add(QStringLiteral("EventRecorder::Continue"), QString());
 }
 
@@ -32,14 +32,14 @@ void EventRecorder::Continue()
 void EventRecorder::End()
 {
     Add(QStringLiteral("EventRecorder::End"), QString());
-    m_Started = false;
+    Started = false;
 }
 
 void EventRecorder::StartOrContinue(CElapsedClock *clock)
 {
-    if (!m_Started)
+    if (!Started)
         Start(clock);
-    else if (m_Paused)
+    else if (Paused)
         Continue();
 }
 
@@ -49,7 +49,7 @@ void EventRecorder::Add(const QString &type, const QString &value, const QDateTi
         return;
     Record(type, value);
     const QDateTime stamp = when ? *when : CTimeSource::CurrentDateTime();
-    m_Events.last().insert(QStringLiteral("timestamp"),
+    EventList.last().insert(QStringLiteral("timestamp"),
                            stamp.toString(QStringLiteral("yyyyMMddhhmmss")));
 }
 
@@ -59,22 +59,22 @@ void EventRecorder::Record(const QString &type, const QString &value)
         return;
     QVariantMap event;
     event.insert(QStringLiteral("type"), type);
-    if (m_Clock)
-        event.insert(QStringLiteral("timecode"), m_Clock->elapsed());
+    if (ClockInUse)
+        event.insert(QStringLiteral("timecode"), ClockInUse->elapsed());
     event.insert(QStringLiteral("value"), value);
-    m_Events.append(event);
+    EventList.append(event);
 }
 
 bool EventRecorder::IsStarted() const
 {
-    return m_Started;
+    return Started;
 }
 
 QList<QVariantMap> EventRecorder::EventsOfType(const QString &type) const
 {
     const QVariant wanted(type);
     QList<QVariantMap> events;
-    for (const QVariantMap &event : m_Events) {
+    for (const QVariantMap &event : EventList) {
         if (event.value(QStringLiteral("type")) == wanted)
             events.append(event);
     }
@@ -83,15 +83,15 @@ QList<QVariantMap> EventRecorder::EventsOfType(const QString &type) const
 
 const QList<QVariantMap> &EventRecorder::Events() const
 {
-    return m_Events;
+    return EventList;
 }
 
 const CElapsedClock *EventRecorder::Clock() const
 {
-    return m_Clock;
+    return ClockInUse;
 }
 
 bool EventRecorder::IsRecording() const
 {
-    return m_Started && !m_Paused;
+    return Started && !Paused;
 }

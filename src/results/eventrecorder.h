@@ -31,11 +31,11 @@ public:
 private:
     bool IsRecording() const;
 
-    QList<QVariantMap> m_Events;
-    bool m_Started = false;
-    bool m_Paused = false;
-    CElapsedClock m_OwnClock;
-    const CElapsedClock *m_Clock = nullptr; // not owned; stays set once a Start has set it
+    QList<QVariantMap> EventList;
+    bool Started = false;
+    bool Paused = false;
+    CElapsedClock OwnClock;
+    const CElapsedClock *ClockInUse = nullptr; // not owned; stays set once a Start has set it
 };
 
 #endif // EVENTRECORDER_H

@@ -11,7 +11,7 @@ const QChar SoftHyphen(0x00AD);
 // Sum of the code units of text from `from`, at most `count` of them (all when count < 0).
 // With mapSeparators, U+2029 and U+2060 count as the line feed and soft hyphen they stand for.
 // Summed unsigned: a long tail wraps instead of overflowing, and only the low 16 bits are kept.
-int codeUnitSum(const QString &text, int from, int count, bool mapSeparators)
+int CodeUnitSum(const QString &text, int from, int count, bool mapSeparators)
 {
     const int end = count < 0 ? text.length() : qMin(text.length(), from + count);
     uint sum = 0;
@@ -134,7 +134,7 @@ QString CInputChange::KeyString(QString &text, bool apply) const
         return InsertedText;
     }
     const int start = text.length() - Tail;
-    if (qint16(codeUnitSum(text, start, -1, false)) != TailChecksum)
+    if (qint16(CodeUnitSum(text, start, -1, false)) != TailChecksum)
         return QString();
     const QString keys = QString(Tail, QChar(0x0008)) + InsertedText + text.mid(start + Removed);
     if (apply)
@@ -157,7 +157,7 @@ QString CInputChange::Inserted(bool plain) const
 
 int CInputChange::Checksum(const QString &text, int from, int count)
 {
-    return codeUnitSum(text, from, count, true);
+    return CodeUnitSum(text, from, count, true);
 }
 
 void CInputChange::Clear()

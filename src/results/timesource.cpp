@@ -3,7 +3,7 @@
 namespace {
 
 // Invalid while the system clock is followed.
-QDateTime &frozenTime()
+QDateTime &FrozenTime()
 {
     static QDateTime when;
     return when;
@@ -13,7 +13,7 @@ QDateTime &frozenTime()
 
 QDateTime CTimeSource::CurrentDateTime()
 {
-    const QDateTime &frozen = frozenTime();
+    const QDateTime &frozen = FrozenTime();
     return frozen.isValid() ? frozen : QDateTime::currentDateTime();
 }
 
@@ -25,16 +25,16 @@ int CTimeSource::MsecsSinceStartOfDay()
 // An invalid date and time means the system clock again.
 void CTimeSource::SetCurrentDateTime(const QDateTime &when)
 {
-    frozenTime() = when.toLocalTime();
+    FrozenTime() = when.toLocalTime();
 }
 
 // Time not frozen yet is frozen at the present moment first.
 void CTimeSource::Advance(qint64 ms)
 {
-    frozenTime() = CurrentDateTime().addMSecs(ms);
+    FrozenTime() = CurrentDateTime().addMSecs(ms);
 }
 
 void CTimeSource::UseSystemClock()
 {
-    frozenTime() = QDateTime();
+    FrozenTime() = QDateTime();
 }

@@ -18,13 +18,13 @@ public:
     int AddChange(const CInputChange &change);
 
 private:
-    CElapsedClock m_SampleClock; // start of the current sample
-    CElapsedClock m_RunClock;    // start of the run
-    CElapsedClock m_IdleClock;   // last growth of the count; null until the first one
-    int m_LastCount = 0;         // count at the start of the current sample
-    int m_Speed = 0;
-    int m_Average = 0;
-    int m_AddedCount = 0;        // characters appended through AddChange()
+    CElapsedClock SampleClock; // start of the current sample
+    CElapsedClock RunClock;    // start of the run
+    CElapsedClock IdleClock;   // last growth of the count; null until the first one
+    int LastCount = 0;         // count at the start of the current sample
+    int Speed = 0;
+    int Average = 0;
+    int AddedCount = 0;        // characters appended through AddChange()
 };
 
 #endif // TYPINGSPEED_H

@@ -7,7 +7,12 @@
 #include <QtTest>
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
+#include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_layout.h>
+#include <qwt_plot_magnifier.h>
+#include <qwt_plot_panner.h>
 #include <qwt_scale_div.h>
 
 struct TimedEvent
@@ -115,6 +120,8 @@ private slots:
     void cleanup();
 
     void newPlot();
+    void curveTable_data();
+    void curveTable();
     void pointsFromEvents_data();
     void pointsFromEvents();
     void plotKeptForTooFewOrTooShortRecords_data();
@@ -158,6 +165,78 @@ void TestLimiterPlot::newPlot()
     QVERIFY(plot.axisEnabled(QwtPlot::yRight));
     QCOMPARE(Axis(plot, QwtPlot::yLeft), QwtInterval(0, 100));
     QCOMPARE(Axis(plot, QwtPlot::yRight), QwtInterval(0, 1000));
+
+    QCOMPARE(plot.canvasBackground(), QBrush(Qt::white));
+    QCOMPARE(qobject_cast<QwtPlotCanvas *>(plot.canvas())->borderRadius(), 10.0);
+    QVERIFY(plot.plotLayout()->alignCanvasToScale(QwtPlot::xBottom));
+    QCOMPARE(plot.plotLayout()->legendPosition(), QwtPlot::RightLegend);
+    const QwtPlotItemList grids = plot.itemList(QwtPlotItem::Rtti_PlotGrid);
+    QCOMPARE(grids.size(), 1);
+    QCOMPARE(static_cast<QwtPlotGrid *>(grids.first())->majorPen().style(), Qt::DashLine);
+
+    // Zoom and pan work on the time axis only.
+    auto *magnifier = plot.canvas()->findChild<QwtPlotMagnifier *>();
+    auto *panner = plot.canvas()->findChild<QwtPlotPanner *>();
+    QVERIFY(magnifier && panner);
+    for (int axis : {QwtPlot::yLeft, QwtPlot::yRight, QwtPlot::xBottom}) {
+        QCOMPARE(magnifier->isAxisEnabled(axis), axis == QwtPlot::xBottom);
+        QCOMPARE(panner->isAxisEnabled(axis), axis == QwtPlot::xBottom);
+    }
+    QCOMPARE(magnifier->wheelFactor(), 1.1);
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+    magnifier->getMouseButton(button, modifiers);
+    QCOMPARE(button, Qt::RightButton);
+    QCOMPARE(modifiers, Qt::KeyboardModifiers(Qt::ControlModifier));
+    panner->getMouseButton(button, modifiers);
+    QCOMPARE(button, Qt::LeftButton);
+    QCOMPARE(modifiers, Qt::KeyboardModifiers(Qt::NoModifier));
+}
+
+void TestLimiterPlot::curveTable_data()
+{
+    QTest::addColumn<QColor>("pen"); // drawn at alpha 180
+    QTest::addColumn<bool>("filled"); // in the pen colour at alpha 80
+    QTest::addColumn<bool>("steps"); // inverted; otherwise lines
+    QTest::addColumn<double>("z");
+    QTest::addColumn<int>("yAxis");
+
+    const int left = QwtPlot::yLeft;
+    const int right = QwtPlot::yRight;
+    QTest::newRow("Start-Stop") << QColor(Qt::green) << true << true << 20.0 << left;
+    QTest::newRow("Progress [%]") << QColor(Qt::cyan) << false << false << 18.0 << left;
+    QTest::newRow("Diff") << QColor(Qt::red) << false << false << 18.0 << left;
+    QTest::newRow("Corrections") << QColor("orange") << false << false << 18.0 << left;
+    QTest::newRow("Average speed") << QColor(Qt::darkGreen) << false << false << 18.0 << right;
+    QTest::newRow("Speed") << QColor(Qt::green) << false << false << 18.0 << right;
+    QTest::newRow("Target speed") << QColor(Qt::blue) << false << true << 19.0 << right;
+    QTest::newRow("Pace [ms]") << QColor(Qt::black) << false << true << 18.0 << right;
+}
+
+void TestLimiterPlot::curveTable()
+{
+    QFETCH(QColor, pen);
+    QFETCH(bool, filled);
+    QFETCH(bool, steps);
+    QFETCH(double, z);
+    QFETCH(int, yAxis);
+
+    CLimiterPlot plot;
+    const QwtPlotCurve *curve = Curve(plot, QTest::currentDataTag());
+    QVERIFY(curve);
+
+    QColor penColor = pen;
+    penColor.setAlpha(180);
+    QCOMPARE(curve->pen(), QPen(QBrush(penColor), 3.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    QColor fillColor = pen;
+    fillColor.setAlpha(80);
+    QCOMPARE(curve->brush(), filled ? QBrush(fillColor) : QBrush());
+    QCOMPARE(curve->style(), steps ? QwtPlotCurve::Steps : QwtPlotCurve::Lines);
+    QCOMPARE(curve->testCurveAttribute(QwtPlotCurve::Inverted), steps);
+    QVERIFY(curve->testRenderHint(QwtPlotItem::RenderAntialiased));
+    QCOMPARE(curve->z(), z);
+    QCOMPARE(curve->yAxis(), yAxis);
+    QCOMPARE(curve->xAxis(), int(QwtPlot::xBottom));
 }
 
 void TestLimiterPlot::pointsFromEvents_data()
