@@ -1,9 +1,8 @@
 // Loads arbitrary bytes as a course-log file, logs a chord and a word into it and closes it.
 // A document that loads must save again.
 #include "courselog.h"
+#include "fuzzfiles.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -12,26 +11,9 @@
 
 namespace {
 
-QString FilePath()
+CCourseLogEntry Entry(const QString &kind, const uint8_t *data, size_t size)
 {
-    static const QTemporaryDir dir;
-    return dir.filePath(QStringLiteral("courselog.json"));
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        std::abort();
-}
-
-void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
-{
-}
-
-CCourseLog::CCourseLogEntry Entry(const QString &kind, const uint8_t *data, size_t size)
-{
-    CCourseLog::CCourseLogEntry entry;
+    CCourseLogEntry entry;
     entry.Kind = kind;
     entry.Name = QStringLiteral("name");
     entry.Known = size % 2;
@@ -47,21 +29,21 @@ CCourseLog::CCourseLogEntry Entry(const QString &kind, const uint8_t *data, size
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qInstallMessageHandler(Quiet);
+    qInstallMessageHandler(FuzzFiles::Quiet);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = FilePath();
-    WriteFile(path, QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    const QString path = FuzzFiles::FilePath(QStringLiteral("courselog.json"));
+    FuzzFiles::WriteFile(path, QByteArray(reinterpret_cast<const char *>(data), int(size)));
 
     CCourseLog log;
     const bool loaded = log.Load(path);
     log.History.BeginSection(1, QStringLiteral("section_continue"), QString());
     log.History.IsContinuedSince(QStringLiteral("20240101000000"));
-    CCourseLog::CCourseLogEntry chord = Entry(QStringLiteral("chords"), data, size);
-    CCourseLog::CCourseLogEntry word = Entry(QStringLiteral("words"), data, size);
+    CCourseLogEntry chord = Entry(QStringLiteral("chords"), data, size);
+    CCourseLogEntry word = Entry(QStringLiteral("words"), data, size);
     log.LogEntry(chord);
     log.LogEntry(word);
     if (loaded && !log.Save(QString()))

@@ -1,41 +1,19 @@
 // Loads arbitrary bytes as a keyboard definition file, plain and raw, and prints chords with it
 // as the layout. A document that loads must save again.
 #include "chordkeys.h"
+#include "fuzzfiles.h"
 #include "keyboarddefinitionfile.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-QString FilePath()
-{
-    static const QTemporaryDir dir;
-    return dir.filePath(QStringLiteral("keyboard.json"));
-}
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        std::abort();
-}
-
-void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
-{
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // qUncompress warns about every damaged stream.
-    qInstallMessageHandler(Quiet);
+    qInstallMessageHandler(FuzzFiles::Quiet);
     return 0;
 }
 
@@ -43,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     CKeyboardDefinitionFile layout;
-    layout.FileName = FilePath();
+    layout.FileName = FuzzFiles::FilePath(QStringLiteral("keyboard.json"));
 
     for (bool raw : {false, true}) {
-        WriteFile(layout.FileName, bytes);
+        FuzzFiles::WriteFile(layout.FileName, bytes);
         if (layout.Load(raw) && !layout.Save())
             std::abort();
     }

@@ -20,7 +20,7 @@ QVariantMap CCourseLog::CSinglePresetDummy::ToMap() const
     return QVariantMap();
 }
 
-// The sections only keep Root's address while it is constructed after them.
+// The sections are constructed before Root, which is fine: they only keep its address.
 CCourseLog::CCourseLog()
     : History(&Root), State(&Root), Chords(&Root), Words(&Root), Document(&Root)
 {

@@ -1,15 +1,12 @@
 #ifndef COURSELOG_H
 #define COURSELOG_H
 
-#include "chordkeys.h"
 #include "courselogchords.h"
+#include "courselogentry.h"
 #include "courseloghistory.h"
 #include "courselogstate.h"
 #include "courselogwords.h"
-#include "singlepresetbase.h"
 
-#include <QDateTime>
-#include <QList>
 #include <QVariantMap>
 
 // One course-log file in memory: the sections "history", "state", "chords" and "words" of one
@@ -29,21 +26,6 @@ public:
         void Clear() override;
         void FromMap(const QVariantMap &map) override;
         QVariantMap ToMap() const override;
-    };
-
-    // One typed chord or word, handed to LogEntry.
-    class CCourseLogEntry
-    {
-    public:
-        bool Known = false;     // false: new to the typist, the record carries "new"
-        QString Group;          // empty: "details"
-        QString Kind;           // "chords" or "words"
-        QString Name;
-        QDateTime When;         // the record's "timestamp"
-        QList<CChordKeys> Chords;
-        QList<int> Times;       // milliseconds
-        QString Text;
-        bool Logged = false;    // set by the first LogEntry that sees the entry
     };
 
     CCourseLog();

@@ -1,4 +1,5 @@
 #include "chordkeys.h"
+#include "courselogtesthelpers.h"
 #include "jsondefinitionfile.h"
 
 #include <QtTest>
@@ -31,15 +32,6 @@ CJsonDefinitionFile MakeLayout(Layout variant)
     CJsonDefinitionFile layout;
     layout.RootMap.insert("1.0", QVariantMap{{"list", list}});
     return layout;
-}
-
-CChordKeys MakeChord(const QList<int> &keys, bool final)
-{
-    CChordKeys chord;
-    for (int key : keys)
-        chord.Keys[(key - 1) / 8] |= 1 << ((key - 1) % 8);
-    chord.Final = final;
-    return chord;
 }
 
 const QString Zeros(20, QLatin1Char('0'));
@@ -124,7 +116,7 @@ void TestChordKeys::chord()
 
     CJsonDefinitionFile document = MakeLayout(layout);
     CChordKeys::SetKeyboardLayout(layout == NoLayout ? nullptr : &document);
-    const CChordKeys chord = MakeChord(keys, final);
+    const CChordKeys chord = CourseLogTest::ChordOf(keys, final);
 
     QTEST(chord.KeyCount(), "count");
     QTEST(chord.HasUnderscoreKey(), "underscore");
@@ -151,7 +143,7 @@ void TestChordKeys::underscoreIsBitFourOfByteZero()
 
 void TestChordKeys::clearResetsEverything()
 {
-    CChordKeys chord = MakeChord({1, 40, 80}, true);
+    CChordKeys chord = CourseLogTest::ChordOf({1, 40, 80}, true);
     chord.Clear();
     QCOMPARE(chord.KeyCount(), 0);
     QVERIFY(!chord.Final);

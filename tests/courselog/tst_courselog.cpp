@@ -1,5 +1,5 @@
 #include "courselog.h"
-#include "courselogtestfiles.h"
+#include "courselogtesthelpers.h"
 #include "jsonreader.h"
 
 #include <QDir>
@@ -7,22 +7,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace CourseLogTestFiles;
-
-using CEntry = CCourseLog::CCourseLogEntry;
+using namespace CourseLogTest;
 
 namespace {
 
-CChordKeys Chord(int key)
+CCourseLogEntry Entry(const QString &kind, int chordCount = 1, const QList<int> &times = {10, 20})
 {
-    CChordKeys chord;
-    chord.Keys[(key - 1) / 8] |= 1 << ((key - 1) % 8);
-    return chord;
-}
-
-CEntry Entry(const QString &kind, int chordCount = 1, const QList<int> &times = {10, 20})
-{
-    CEntry entry;
+    CCourseLogEntry entry;
     entry.Kind = kind;
     entry.Name = QStringLiteral("name");
     entry.Group = QStringLiteral("group");
@@ -30,7 +21,7 @@ CEntry Entry(const QString &kind, int chordCount = 1, const QList<int> &times = 
     entry.Text = QStringLiteral("typed");
     entry.When = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
     for (int i = 1; i <= chordCount; ++i)
-        entry.Chords.append(Chord(i));
+        entry.Chords.append(ChordOf({i}));
     entry.Times = times;
     return entry;
 }
@@ -48,16 +39,6 @@ QVariantMap FileRoot(const QString &path)
     bool ok = false;
     const QVariantMap root = reader.parse(&file, &ok).toMap();
     return ok ? root : QVariantMap{{QStringLiteral("unreadable"), reader.errorString()}};
-}
-
-QVariantMap Parsed(const QByteArray &json)
-{
-    CJsonReader reader;
-    bool ok = false;
-    const QVariantMap map = reader.parse(json, &ok).toMap();
-    if (!ok)
-        qFatal("test document does not parse: %s", json.constData());
-    return map;
 }
 
 const QVariantMap BlankState = Parsed(R"({"course": {"section": 0, "part": "", "item": ""},
@@ -149,8 +130,8 @@ void TestCourseLog::missingFileCreatedAtClose()
     QVERIFY(log.Words.Data.isEmpty());
 
     log.History.BeginSection(3, "section_new", "serial");
-    CEntry chord = Entry("chords");
-    CEntry word = Entry("words", 2, {1, 2, 3});
+    CCourseLogEntry chord = Entry("chords");
+    CCourseLogEntry word = Entry("words", 2, {1, 2, 3});
     log.LogEntry(chord);
     log.LogEntry(word);
     log.Close();
@@ -187,7 +168,7 @@ void TestCourseLog::missingSectionsAdded()
     QVERIFY(WriteBytes(path, R"({"history": {"list": []}, "words": {}})"));
     CCourseLog used;
     used.State.UserSection = 9;
-    used.Chords.Add("kept", "", true, "k", Chord(1), 1, 2, nullptr);
+    used.Chords.Add("kept", "", true, "k", ChordOf({1}), 1, 2, nullptr);
     used.Root.remove("state");
     used.Root.remove("chords");
     QVERIFY(used.Load(path));
@@ -200,7 +181,7 @@ void TestCourseLog::missingSectionsAdded()
 void TestCourseLog::logEntryRecordsOnce()
 {
     CCourseLog log;
-    CEntry early = Entry("chords");
+    CCourseLogEntry early = Entry("chords");
     log.LogEntry(early);
     QVERIFY(early.Logged);
 
@@ -208,7 +189,7 @@ void TestCourseLog::logEntryRecordsOnce()
     log.LogEntry(early);
     QVERIFY(log.Chords.Data.isEmpty());
 
-    CEntry entry = Entry("chords");
+    CCourseLogEntry entry = Entry("chords");
     log.LogEntry(entry);
     log.LogEntry(entry);
     QVERIFY(entry.Logged);
@@ -235,13 +216,13 @@ void TestCourseLog::chordsEntry()
 
     CCourseLog log;
     log.Load(Path("log.json"));
-    CEntry entry = Entry("chords", chordCount, times);
+    CCourseLogEntry entry = Entry("chords", chordCount, times);
     log.LogEntry(entry);
 
     const QVariantList records = Records(log.Chords.Data);
     QCOMPARE(records.size(), 1);
     const QVariantMap record = records.at(0).toMap();
-    QCOMPARE(record.value("pressed").toString(), Chord(1).ToText(false));
+    QCOMPARE(record.value("pressed").toString(), ChordOf({1}).ToText(false));
     QCOMPARE(record.value("ms").toList(), ms);
     QCOMPARE(record.value("timestamp").toString(), QStringLiteral("20240506070809"));
     QCOMPARE(record.value("text").toString(), QStringLiteral("typed"));
@@ -275,7 +256,7 @@ void TestCourseLog::kinds()
 
     CCourseLog log;
     log.Load(Path("log.json"));
-    CEntry entry = Entry(kind, chordCount);
+    CCourseLogEntry entry = Entry(kind, chordCount);
     log.LogEntry(entry);
     QVERIFY(entry.Logged);
     QCOMPARE(Records(log.Chords.Data).size(), chords);
@@ -351,7 +332,7 @@ void TestCourseLog::damagedFileNotOverwrittenAtClose()
     QVERIFY(log.IsLoaded());
 
     log.History.BeginSection(1, "t", "s");
-    CEntry entry = Entry("chords");
+    CCourseLogEntry entry = Entry("chords");
     log.LogEntry(entry);
     log.Close();
     QVERIFY(!log.IsLoaded());
@@ -381,7 +362,7 @@ void TestCourseLog::sectionsOfOtherShapes()
     QCOMPARE(log.State.ToMap(), BlankState);
     QVERIFY(log.Chords.Data.isEmpty());
     QVERIFY(log.Words.Data.isEmpty());
-    CEntry entry = Entry("words");
+    CCourseLogEntry entry = Entry("words");
     log.LogEntry(entry);
     log.Close();
 
@@ -408,7 +389,7 @@ void TestCourseLog::keptValuesWrittenBack()
 
     CCourseLog log;
     QVERIFY(log.Load(path));
-    CEntry entry = Entry("chords");
+    CCourseLogEntry entry = Entry("chords");
     log.LogEntry(entry);
     log.Close();
 

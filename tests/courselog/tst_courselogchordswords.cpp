@@ -1,20 +1,14 @@
 #include "chordkeys.h"
 #include "courselogchords.h"
+#include "courselogtesthelpers.h"
 #include "courselogwords.h"
 #include "jsondefinitionfile.h"
 
 #include <QtTest>
 
-namespace {
+using CourseLogTest::ChordOf;
 
-CChordKeys Chord(std::initializer_list<int> keys, bool final = false)
-{
-    CChordKeys chord;
-    for (int key : keys)
-        chord.Keys[(key - 1) / 8] |= 1 << ((key - 1) % 8);
-    chord.Final = final;
-    return chord;
-}
+namespace {
 
 // Both sections on one root map; Add files one record in the section named by kind.
 struct CSections
@@ -34,9 +28,9 @@ struct CSections
              const QString &text = QStringLiteral("t"), const QDateTime *when = nullptr)
     {
         if (kind == QLatin1String("chords"))
-            Chords.Add(name, group, known, text, Chord({1}), 10, 20, when);
+            Chords.Add(name, group, known, text, ChordOf({1}), 10, 20, when);
         else
-            Words.Add(name, group, known, text, {Chord({1})}, {10}, when);
+            Words.Add(name, group, known, text, {ChordOf({1})}, {10}, when);
     }
 
     QVariantList Records(const QString &kind, const QString &name, const QString &group)
@@ -324,10 +318,10 @@ void TestCourseLogChordsWords::createIfMissingKeepsData()
 void TestCourseLogChordsWords::chordRecord()
 {
     CSections sections;
-    const CChordKeys chord = Chord({1, 3}, true);
+    const CChordKeys chord = ChordOf({1, 3}, true);
     sections.Chords.Add("n", "g", true, "t", chord, 250, 250, nullptr);
-    sections.Chords.Add("n", "g", true, "t", Chord({2}), 0, 0, nullptr);
-    sections.Chords.Add("n", "g", true, "t", Chord({2}), 300, 100, nullptr);
+    sections.Chords.Add("n", "g", true, "t", ChordOf({2}), 0, 0, nullptr);
+    sections.Chords.Add("n", "g", true, "t", ChordOf({2}), 300, 100, nullptr);
 
     const QVariantList records = sections.Records("chords", "n", "g");
     QCOMPARE(records.size(), 3);
@@ -347,7 +341,7 @@ void TestCourseLogChordsWords::chordRecord()
 void TestCourseLogChordsWords::wordRecord()
 {
     CSections sections;
-    sections.Words.Add("n", "g", true, "t", {Chord({1}), Chord({2, 3}, true), Chord({1})},
+    sections.Words.Add("n", "g", true, "t", {ChordOf({1}), ChordOf({2, 3}, true), ChordOf({1})},
                        {5, 6}, nullptr);
     sections.Words.Add("n", "g", false, "t", {}, {}, nullptr);
 
@@ -365,7 +359,7 @@ void TestCourseLogChordsWords::addJoined()
 {
     CSections sections;
     const QDateTime when(QDate(2022, 1, 2), QTime(3, 4, 5));
-    sections.Words.AddJoined("n", "", false, "ab", Chord({2}), Chord({1}), 30, 10, 20, &when);
+    sections.Words.AddJoined("n", "", false, "ab", ChordOf({2}), ChordOf({1}), 30, 10, 20, &when);
 
     const QVariantMap record = sections.Records("words", "n", "details").value(0).toMap();
     QCOMPARE(record, (QVariantMap{{"new", "true"},

@@ -1,19 +1,11 @@
 #include "courselogstate.h"
-#include "jsonreader.h"
+#include "courselogtesthelpers.h"
 
 #include <QtTest>
 
-namespace {
+using CourseLogTest::Parsed;
 
-QVariantMap Parsed(const QByteArray &json)
-{
-    CJsonReader reader;
-    bool ok = false;
-    const QVariantMap map = reader.parse(json, &ok).toMap();
-    if (!ok)
-        qFatal("test document does not parse: %s", json.constData());
-    return map;
-}
+namespace {
 
 QStringList Fields(const CCourseLogState &state)
 {

@@ -1,3 +1,4 @@
+#include "courselogtesthelpers.h"
 #include "jsondefinitionfile.h"
 #include "jsonwriter.h"
 #include "keyboarddefinitionfile.h"
@@ -5,10 +6,11 @@
 #include <QFile>
 #include <QPoint>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(QVariantMap)
+using CourseLogTest::Encoded;
+using CourseLogTest::ReadBytes;
+using CourseLogTest::WriteBytes;
 
 namespace {
 
@@ -20,29 +22,15 @@ QVariantMap DocumentMap()
                                 {"list", QVariantMap{{"a", QVariantMap{{"number", 1}}}}}}}};
 }
 
-// The text in the given encoding, after its byte-order mark.
-QByteArray Utf16(const char *codec, const char *mark, const QByteArray &utf8)
-{
-    return mark + QTextCodec::codecForName(codec)->fromUnicode(QString::fromUtf8(utf8));
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // Collects the messages that Qt prints while it lives.
 class MessageLog
 {
 public:
-    MessageLog() { Previous = qInstallMessageHandler(&MessageLog::Handle); }
+    MessageLog()
+    {
+        Messages.clear();
+        Previous = qInstallMessageHandler(&MessageLog::Handle);
+    }
     ~MessageLog() { qInstallMessageHandler(Previous); }
     static QStringList Messages;
 
@@ -85,8 +73,8 @@ void TestDefinitionFile::load_data()
     QTest::addColumn<QByteArray>("onDisk");
     QTest::addColumn<int>("errorLine");
 
-    const QByteArray utf16le = Utf16("UTF-16LE", "\xFF\xFE", Document);
-    const QByteArray utf16be = Utf16("UTF-16BE", "\xFE\xFF", Document);
+    const QByteArray utf16le = Encoded("UTF-16LE", "\xFF\xFE", QString::fromUtf8(Document));
+    const QByteArray utf16be = Encoded("UTF-16BE", "\xFE\xFF", QString::fromUtf8(Document));
     const QByteArray compressed = qCompress(Document);
     const QByteArray syntaxError("{\r\n  \"a\" : 1,\r\n  \"b\" 2\r\n}");
 
@@ -120,7 +108,7 @@ void TestDefinitionFile::load()
     CJsonDefinitionFile file;
     file.FileName = dir.filePath("keyboard.json");
     if (exists)
-        QVERIFY(WriteFile(file.FileName, bytes));
+        QVERIFY(WriteBytes(file.FileName, bytes));
     file.RootMap.insert("stale", 1);
 
     MessageLog log;
@@ -131,7 +119,7 @@ void TestDefinitionFile::load()
     if (!ok)
         QVERIFY2(file.ErrorMessage.startsWith("QJson: "), qPrintable(file.ErrorMessage));
     QCOMPARE(QFile::exists(file.FileName), exists);
-    QCOMPARE(ReadFile(file.FileName), onDisk);
+    QCOMPARE(ReadBytes(file.FileName), onDisk);
     // Plain text is not run through qUncompress, which would warn about it.
     QCOMPARE(MessageLog::Messages, QStringList());
 }
@@ -143,14 +131,14 @@ void TestDefinitionFile::damagedCompressedData()
     file.FileName = dir.filePath("keyboard.json");
     QByteArray damaged = qCompress(Document);
     damaged.chop(6);
-    QVERIFY(WriteFile(file.FileName, damaged));
+    QVERIFY(WriteBytes(file.FileName, damaged));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^qUncompress"));
     QVERIFY(!file.Load(false));
     QVERIFY(file.ErrorMessage.startsWith("QJson: "));
     QVERIFY(file.ErrorLine >= 1);
     QCOMPARE(file.RootMap, QVariantMap());
-    QCOMPARE(ReadFile(file.FileName), damaged);
+    QCOMPARE(ReadBytes(file.FileName), damaged);
 }
 
 void TestDefinitionFile::syntaxErrorText()
@@ -158,11 +146,11 @@ void TestDefinitionFile::syntaxErrorText()
     const QTemporaryDir dir;
     CJsonDefinitionFile file;
     file.FileName = dir.filePath("keyboard.json");
-    QVERIFY(WriteFile(file.FileName, "{\r\n  \"a\" : 1,\r\n  \"b\" 2\r\n}"));
+    QVERIFY(WriteBytes(file.FileName, "{\r\n  \"a\" : 1,\r\n  \"b\" 2\r\n}"));
     QVERIFY(!file.Load(false));
     QCOMPARE(file.ErrorText(), QString("Error in line 3 : QJson: missing name separator"));
 
-    QVERIFY(WriteFile(file.FileName, "{}"));
+    QVERIFY(WriteBytes(file.FileName, "{}"));
     QVERIFY(file.Load(false));
     QCOMPARE(file.ErrorText(), QString("Error in line -1 : "));
 }
@@ -172,7 +160,7 @@ void TestDefinitionFile::loadReplacesRootMap()
     const QTemporaryDir dir;
     CJsonDefinitionFile file;
     file.FileName = dir.filePath("keyboard.json");
-    QVERIFY(WriteFile(file.FileName, Document));
+    QVERIFY(WriteBytes(file.FileName, Document));
     QVERIFY(file.Load(false));
     QCOMPARE(file.RootMap, DocumentMap());
     QVERIFY(QFile::remove(file.FileName));
@@ -187,7 +175,7 @@ void TestDefinitionFile::save()
     file.FileName = dir.filePath("keyboard.json");
     file.RootMap = DocumentMap();
     QVERIFY(file.Save());
-    QCOMPARE(ReadFile(file.FileName), CJsonWriter::Serialize(DocumentMap(), false));
+    QCOMPARE(ReadBytes(file.FileName), CJsonWriter::Serialize(DocumentMap(), false));
 
     CJsonDefinitionFile again;
     again.FileName = file.FileName;
@@ -204,12 +192,12 @@ void TestDefinitionFile::failedSaveKeepsPreviousFile()
     const QTemporaryDir dir;
     CJsonDefinitionFile file;
     file.FileName = dir.filePath("keyboard.json");
-    QVERIFY(WriteFile(file.FileName, Document));
+    QVERIFY(WriteBytes(file.FileName, Document));
     QVERIFY(file.Load(false));
 
     file.RootMap.insert("bad", QVariant(QPoint(1, 2)));
     QVERIFY(!file.Save());
-    QCOMPARE(ReadFile(file.FileName), Document);
+    QCOMPARE(ReadBytes(file.FileName), Document);
     QVERIFY(file.RootMap.contains("bad"));
 }
 

@@ -1,3 +1,4 @@
+#include "courselogtesthelpers.h"
 #include "jsonreader.h"
 #include "jsonwriter.h"
 
@@ -17,12 +18,6 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *, qint64 len) override { return len / 2; }
 };
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A map holding a value that no row of the writer can take.
 QVariantMap Unwritable()
@@ -232,7 +227,7 @@ void TestJsonWriter::saveFileReplacesFile()
     QVERIFY(CJsonWriter::SaveBytes(path, "old content that is longer"));
     const QVariantMap document{{"a", "b"}};
     QVERIFY(CJsonWriter::SaveFile(document, path));
-    QCOMPARE(ReadFile(path), CJsonWriter::Serialize(document, false));
+    QCOMPARE(CourseLogTest::ReadBytes(path), CJsonWriter::Serialize(document, false));
 }
 
 void TestJsonWriter::failedSaveKeepsPreviousFile()
@@ -243,7 +238,7 @@ void TestJsonWriter::failedSaveKeepsPreviousFile()
     QVERIFY(CJsonWriter::SaveBytes(path, previous));
 
     QVERIFY(!CJsonWriter::SaveFile(Unwritable(), path));
-    QCOMPARE(ReadFile(path), previous);
+    QCOMPARE(CourseLogTest::ReadBytes(path), previous);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.json"});
 
     QTest::ignoreMessage(QtCriticalMsg, "Error opening device");

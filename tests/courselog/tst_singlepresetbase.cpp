@@ -1,13 +1,12 @@
-#include "courselogtestfiles.h"
+#include "courselogtesthelpers.h"
 #include "singlepresetbase.h"
 
 #include <QDir>
 #include <QPoint>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QtTest>
 
-using namespace CourseLogTestFiles;
+using namespace CourseLogTest;
 
 namespace {
 
@@ -38,14 +37,6 @@ public:
     int FromMapCalls = 0;
     QVariantMap LastFromMap;
 };
-
-// The text in that encoding after the given byte-order mark.
-QByteArray Encoded(const char *codec, const QByteArray &mark, const QString &text)
-{
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    return mark
-           + QTextCodec::codecForName(codec)->fromUnicode(text.constData(), text.size(), &state);
-}
 
 const QString Document = QStringLiteral("{\r\n  \"test\" : { \"value\" : \"caf\u00e9\" } }");
 const QVariantMap DocumentMap{
@@ -95,6 +86,11 @@ void TestSinglePresetBase::load_data()
     QTest::newRow("UTF-32 LE with mark rewritten as UTF-8")
         << true << Encoded("UTF-32LE", QByteArray("\xFF\xFE\0\0", 4), Document) << true
         << DocumentMap << utf8 << QString() << -1;
+    // The stream consumes one mark; a second U+FEFF is text and stays, as a UTF-8 mark.
+    QTest::newRow("UTF-16 LE with the mark twice")
+        << true
+        << Encoded("UTF-16LE", QByteArray("\xFF\xFE"), QChar(QChar::ByteOrderMark) + Document)
+        << true << DocumentMap << utf8Mark << QString() << -1;
     QTest::newRow("UTF-8 left alone") << true << utf8 << true << DocumentMap << utf8 << QString()
                                       << -1;
     QTest::newRow("UTF-8 with mark left alone")
