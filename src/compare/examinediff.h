@@ -2,6 +2,7 @@
 #define EXAMINEDIFF_H
 
 #include "diffrun.h"
+#include "tokendiff.h"
 
 #include <QList>
 #include <QString>
@@ -14,6 +15,9 @@ class CExamineDiff
 public:
     // Replaces the whole state; true when the texts have no difference runs at all.
     bool Compare(QString exerciseText, QString typedText, bool wordMode);
+    // The same comparison the plain way: the regular-expression split and a diff over the token
+    // strings. Compare must give exactly its results; tests and benchmarks hold it against them.
+    bool ComparePlain(QString exerciseText, QString typedText, bool wordMode);
 
     // Reads a printed edit script back into runs and confirmed positions. Every output may be
     // null; runs are paired only when both run lists are asked for.
@@ -21,8 +25,9 @@ public:
                          int *posExercise, QString *typedText, QList<CDiffRun> *extraRuns,
                          int *posInput);
 
-    // The tokens Compare works on: words and the separators between them (or single characters
-    // when wordMode is false), with every line feed turned into U+2028.
+    // The tokens compared: words and the separators between them (or single characters when
+    // wordMode is false), with every line feed turned into U+2028. This is the plain split by a
+    // regular expression that ComparePlain uses; Compare finds the same tokens by a scan.
     static QStringList SplitTokens(QString text, bool wordMode);
 
     int RunCount() const;
@@ -32,6 +37,14 @@ public:
     QList<CDiffRun> ExtraRuns;
     int PosExercise = 0;
     int PosInput = 0;
+
+private:
+    // Prints the script given as its lines (a mark and a token each) into SesText and reads the
+    // runs and positions out of it. sizeBound: at least the printed length.
+    template <typename ForEachLine>
+    void TakeScript(int sizeBound, ForEachLine forEachLine);
+
+    CTokenDiff TokenDiff; // the working memory of Compare
 };
 
 #endif // EXAMINEDIFF_H

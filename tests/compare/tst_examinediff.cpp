@@ -1,4 +1,5 @@
 #include "examinediff.h"
+#include "runstext.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -8,19 +9,6 @@
 namespace {
 
 const QChar LineSeparator = QChar(QChar::LineSeparator);
-
-// Runs written as in the design notes: {Start,Length,OtherStart,PairIndex}, space separated.
-QString Runs(const QList<CDiffRun> &runs)
-{
-    QStringList parts;
-    for (const CDiffRun &run : runs)
-        parts << QStringLiteral("{%1,%2,%3,%4}")
-                     .arg(run.Start)
-                     .arg(run.Length)
-                     .arg(run.OtherStart)
-                     .arg(run.PairIndex);
-    return parts.join(QLatin1Char(' '));
-}
 
 // The text with the runs cut out.
 QString WithoutRuns(const QString &text, const QList<CDiffRun> &runs)
@@ -189,6 +177,15 @@ void TestExamineDiff::compare()
     QCOMPARE(diff.RunCount(), diff.MissingRuns.size() + diff.ExtraRuns.size());
     if (!ses.isNull())
         QCOMPARE(diff.SesText, ses);
+
+    // The plain path, which the fast one is held to, gives the same.
+    CExamineDiff plain;
+    QCOMPARE(plain.ComparePlain(exercise, typed, wordMode), same);
+    QCOMPARE(plain.SesText, diff.SesText);
+    QCOMPARE(Runs(plain.MissingRuns), missing);
+    QCOMPARE(Runs(plain.ExtraRuns), extra);
+    QCOMPARE(plain.PosExercise, posExercise);
+    QCOMPARE(plain.PosInput, posInput);
 
     // The script holds both texts in full.
     QString rebuiltExercise;
