@@ -432,7 +432,9 @@ void MainWindow::slot_ExerciseSentenceResult(int)
     HighlighterInput->slot_DiffChanged();
 
     QProgressBar *bar = ui->progressBarExerciseProgress;
-    bar->setMaximum(ui->plainTextEditSentenceExercise->toPlainText().length());
+    // The length of the view's plain text, without copying it out of the document: every
+    // character but the last block's separator.
+    bar->setMaximum(ui->plainTextEditSentenceExercise->document()->characterCount() - 1);
     bar->setValue(ExamineDiff.PosExercise);
     const double target = length > 0 ? qMin(readPosition * 100 / length, 100) / 100.0 : 1.0;
     bar->setStyleSheet(TargetMarkerStyle(target));

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 
 int CMyHighlighter::LastWordStart = -1;
 
@@ -32,7 +33,29 @@ bool IsSlot(int slot)
     return slot >= 0 && slot < CMyHighlighter::SlotCount;
 }
 
+// Each run after the one before it, as a comparison leaves them: a block's runs can be searched.
+bool RunsInOrder(const QList<CDiffRun> &runs)
+{
+    int end = std::numeric_limits<int>::min();
+    for (const CDiffRun &run : runs) {
+        if (run.Length <= 0 || run.Start < end)
+            return false;
+        end = run.Start + run.Length;
+    }
+    return true;
+}
+
 } // namespace
+
+// What a block was marked with: kept with the block, so that a re-mark can tell the blocks whose
+// marks would change from those a re-mark would leave as they are.
+class CMyHighlighter::BlockMarks : public QTextBlockUserData
+{
+public:
+    QVector<Mark> Marks; // of the difference runs and the word marks
+    int DiffFormatVersion = 0;
+    bool OtherModes = false; // further modes marked the block too
+};
 
 template <typename T>
 void CMyHighlighter::StoreAndRemark(T *member, const T &value)
@@ -40,7 +63,7 @@ void CMyHighlighter::StoreAndRemark(T *member, const T &value)
     if (*member == value)
         return;
     *member = value;
-    rehighlight();
+    Remark();
 }
 
 CMyHighlighter::CMyHighlighter(QTextDocument *document)
@@ -59,6 +82,7 @@ void CMyHighlighter::SetExamineDiff(CExamineDiff *examineDiff, bool side)
 {
     ExamineDiff = examineDiff;
     Side = side;
+    ++DiffFormatVersion;
     DiffFormat = QTextCharFormat();
     DiffFormat.setForeground(QBrush(Qt::red));
     if (!side) {
@@ -93,7 +117,7 @@ void CMyHighlighter::SetWordMark(int position, int length, int slot, bool noRema
         LastWordStart = word.Start;
     }
     if (!noRemark)
-        rehighlight();
+        Remark();
 }
 
 void CMyHighlighter::SetWordMark(int position, int slot, bool noRemark, bool onlyOnWordChange,
@@ -109,7 +133,7 @@ void CMyHighlighter::SetCursorMark(int wordNumber, int length, int slot, bool no
         return;
     CursorMarkEnabled[slot] = enabled;
     if (StoreSlotMark(CursorMarkPos, slot, wordNumber, length) && !noRemark)
-        rehighlight();
+        Remark();
 }
 
 void CMyHighlighter::SetCursorMark(int wordNumber, int slot, bool noRemark, bool enabled)
@@ -196,30 +220,73 @@ bool CMyHighlighter::NthWord(QTextDocument *document, int n, bool compensateBloc
 void CMyHighlighter::slot_TextChanged()
 {
     if (CursorMarkEnabled[0] || CursorMarkEnabled[1])
-        rehighlight();
+        Remark();
 }
 
 void CMyHighlighter::slot_DiffChanged()
 {
     if (ExamineDiff && DiffMarking)
-        rehighlight();
+        Remark();
 }
 
 void CMyHighlighter::slot_BlockCountChanged(int NewBlockCount)
 {
     Q_UNUSED(NewBlockCount)
     if (LastBlocksEnabled)
+        Remark();
+}
+
+// A re-mark of the whole document re-marks every block with the state of now; the blocks whose
+// marks stay the same need no re-mark. Those of the difference runs and the word marks are
+// worked out for every block and held against what the block was marked with. The further
+// modes, which the program does not use, and the first re-mark (it also ends the one that Qt
+// keeps pending from the highlighter's construction) re-mark the whole document.
+void CMyHighlighter::Remark()
+{
+    if (!RemarkedBefore || OtherModesOn()) {
+        RemarkedBefore = true;
         rehighlight();
+        return;
+    }
+    const bool runsInOrder =
+        ExamineDiff && RunsInOrder(Side ? ExamineDiff->MissingRuns : ExamineDiff->ExtraRuns);
+    const SlotWords words = FindSlotWords();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QVector<Mark> marks = DiffMarks(block.position(), block.length() - 1, runsInOrder);
+        AppendWordMarks(block, words, &marks);
+        const auto *marked = dynamic_cast<const BlockMarks *>(block.userData());
+        if (!marked || marked->OtherModes || marked->DiffFormatVersion != DiffFormatVersion
+            || marked->Marks != marks)
+            rehighlightBlock(block);
+    }
+}
+
+bool CMyHighlighter::OtherModesOn() const
+{
+    return AnyOn(CursorMarkEnabled) || LogMarking || LastBlocksEnabled || MarkAtEnabled
+           || MarkBeforeEnabled || LineWordsEnabled || WordListEnabled;
 }
 
 void CMyHighlighter::highlightBlock(const QString &text)
 {
-    if (ExamineDiff && DiffMarking)
-        MarkDiffRuns(text);
+    const QTextBlock block = currentBlock();
+    QVector<Mark> marks = DiffMarks(block.position(), text.length(), false);
+    ApplyMarks(marks, 0);
     if (AnyOn(CursorMarkEnabled))
         MarkCursors();
-    if (AnyOn(WordMarkEnabled))
-        MarkWords();
+    const int wordMarks = marks.size();
+    AppendWordMarks(block, FindSlotWords(), &marks);
+    ApplyMarks(marks, wordMarks);
+
+    auto *marked = dynamic_cast<BlockMarks *>(currentBlockUserData());
+    if (!marked) {
+        marked = new BlockMarks;
+        setCurrentBlockUserData(marked);
+    }
+    marked->Marks = marks;
+    marked->DiffFormatVersion = DiffFormatVersion;
+    marked->OtherModes = OtherModesOn();
+
     if (LogMarking)
         MarkLogLine(text);
     if (LastBlocksEnabled)
@@ -234,21 +301,33 @@ void CMyHighlighter::highlightBlock(const QString &text)
         MarkWordList(text);
 }
 
-void CMyHighlighter::MarkDiffRuns(const QString &text)
+// With the runs in order (as a comparison leaves them) the block's first run is searched for;
+// otherwise every run is looked at.
+QVector<CMyHighlighter::Mark> CMyHighlighter::DiffMarks(int blockStart, int length,
+                                                        bool runsInOrder) const
 {
-    const int blockStart = currentBlock().position();
-    const int blockEnd = blockStart + text.length() - 1;
+    QVector<Mark> marks;
+    if (!ExamineDiff || !DiffMarking)
+        return marks;
+    const int blockEnd = blockStart + length - 1;
     const QList<CDiffRun> &runs = Side ? ExamineDiff->MissingRuns : ExamineDiff->ExtraRuns;
     const bool limited = Side ? LimitExercise : LimitInput;
     const int limit = Side ? ExamineDiff->PosExercise : ExamineDiff->PosInput;
-    for (const CDiffRun &run : runs) {
-        const int end = run.Start + run.Length;
-        if (end <= blockStart || run.Start > blockEnd || (limited && run.Start >= limit))
-            continue;
-        const int from = qMax(run.Start, blockStart);
-        const int to = qMin(end - 1, blockEnd);
-        setFormat(from - blockStart, to - from + 1, DiffFormat);
+    auto run = runs.cbegin();
+    if (runsInOrder) {
+        run = std::partition_point(runs.cbegin(), runs.cend(), [blockStart](const CDiffRun &r) {
+            return r.Start + r.Length <= blockStart;
+        });
     }
+    for (; run != runs.cend() && !(runsInOrder && run->Start > blockEnd); ++run) {
+        const int end = run->Start + run->Length;
+        if (end <= blockStart || run->Start > blockEnd || (limited && run->Start >= limit))
+            continue;
+        const int from = qMax(run->Start, blockStart);
+        const int to = qMin(end - 1, blockEnd);
+        marks.append({from - blockStart, to - from + 1, Mark::DiffMark});
+    }
+    return marks;
 }
 
 void CMyHighlighter::MarkCursors()
@@ -271,28 +350,43 @@ void CMyHighlighter::MarkCursors()
     }
 }
 
-void CMyHighlighter::MarkWords()
+CMyHighlighter::SlotWords CMyHighlighter::FindSlotWords() const
+{
+    SlotWords words;
+    for (int i = 0; i < SlotCount; ++i)
+        words[i].Found = WordMarkEnabled[i] && WordAt(document(), WordMarkPos[i], &words[i].Word);
+    return words;
+}
+
+void CMyHighlighter::AppendWordMarks(const QTextBlock &block, const SlotWords &words,
+                                     QVector<Mark> *marks) const
 {
     for (int i = 0; i < SlotCount; ++i) {
-        WordSpan word;
-        if (!WordMarkEnabled[i] || !WordAt(document(), WordMarkPos[i], &word)
-            || !currentBlock().contains(word.Start) || MarkLen[i] > 1)
+        const WordSpan &word = words[i].Word;
+        if (!words[i].Found || !block.contains(word.Start) || MarkLen[i] > 1)
             continue;
         const int count = qMax(1, word.TrimmedLength);
         // As with the word-number marks, slots 0 and 1 share one mark only while both are on;
         // slot 1 may point elsewhere in the same word.
-        bool merge = false;
-        if (WordMarkEnabled[0] && WordMarkEnabled[1]) {
-            WordSpan targetWord;
-            merge = WordMarkPos[0] == WordMarkPos[1]
-                    || (i == 0 && WordAt(document(), WordMarkPos[1], &targetWord)
-                        && targetWord.Start == word.Start);
-        }
+        const bool merge = WordMarkEnabled[0] && WordMarkEnabled[1]
+                           && (WordMarkPos[0] == WordMarkPos[1]
+                               || (i == 0 && words[1].Found && words[1].Word.Start == word.Start));
         if (merge) {
-            setFormat(word.StartInBlock, count, MergedSlotFormat());
+            marks->append({word.StartInBlock, count, Mark::MergedMark});
             return;
         }
-        setFormat(word.StartInBlock, count, SlotFormat[i]);
+        marks->append({word.StartInBlock, count, i});
+    }
+}
+
+void CMyHighlighter::ApplyMarks(const QVector<Mark> &marks, int from)
+{
+    for (int i = from; i < marks.size(); ++i) {
+        const Mark &mark = marks.at(i);
+        setFormat(mark.Start, mark.Count,
+                  mark.Format == Mark::DiffMark     ? DiffFormat
+                  : mark.Format == Mark::MergedMark ? MergedSlotFormat()
+                                                    : SlotFormat[mark.Format]);
     }
 }
 

@@ -4,8 +4,12 @@
 #include <QStringList>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <QVector>
+
+#include <array>
 
 class CExamineDiff;
+class QTextBlock;
 class QTextDocument;
 
 // Marks the difference runs of one side of a comparison, the next and the target word, and
@@ -56,9 +60,37 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
-    void MarkDiffRuns(const QString &text);
+    // One mark of the difference runs or the word marks: characters of a block and the format
+    // they get (a slot, MergedMark or DiffMark).
+    struct Mark
+    {
+        enum { MergedMark = SlotCount, DiffMark };
+        int Start;
+        int Count;
+        int Format;
+        bool operator==(const Mark &other) const
+        {
+            return Start == other.Start && Count == other.Count && Format == other.Format;
+        }
+    };
+    // The word under each slot's position, for the slots that are on and find one.
+    struct SlotWord
+    {
+        bool Found = false;
+        WordSpan Word;
+    };
+    using SlotWords = std::array<SlotWord, SlotCount>;
+    class BlockMarks;
+
+    // Re-marks the blocks whose marks a re-mark of the whole document would change.
+    void Remark();
+    bool OtherModesOn() const;
+    QVector<Mark> DiffMarks(int blockStart, int length, bool runsInOrder) const;
+    SlotWords FindSlotWords() const;
+    void AppendWordMarks(const QTextBlock &block, const SlotWords &words,
+                         QVector<Mark> *marks) const;
+    void ApplyMarks(const QVector<Mark> &marks, int from);
     void MarkCursors();
-    void MarkWords();
     void MarkLogLine(const QString &text);
     void MarkLastBlocks(const QString &text);
     void MarkAt();
@@ -96,6 +128,8 @@ private:
     QTextCharFormat DiffFormat;
     QTextCharFormat RangeFormat;
     QTextCharFormat PointFormat;
+    int DiffFormatVersion = 0; // counts the changes of DiffFormat
+    bool RemarkedBefore = false; // Remark has run
 
     // The word start that SetWordMark last saw in its only-on-word-change mode, shared by every
     // highlighter and slot so that two calls reaching the same word re-mark only once.

@@ -142,7 +142,8 @@ void TestMyHighlighter::remarking()
     fixture.TakeMarkedBlocks();
     call(fixture);
     QCoreApplication::processEvents();
-    QCOMPARE(fixture.TakeMarkedBlocks(), remarks ? fixture.Document.blockCount() : 0);
+    // A re-mark re-marks the blocks whose marks change, here at least one.
+    QCOMPARE(fixture.TakeMarkedBlocks() > 0, remarks);
 }
 
 void TestMyHighlighter::diffRuns_data()
@@ -409,9 +410,11 @@ void TestMyHighlighter::lastWordStartSharedByAllHighlighters()
     QCOMPARE(Marks(exercise.Document), QStringLiteral("....ggg.uuu"));
     marks->SetWordMark(0, 0, false, true, true);
     QCOMPARE(exercise.TakeMarkedBlocks(), 1);
+    // Slot 1 stays on its word, yet re-marks: the re-mark shows a mark stored without one.
+    marks->SetWordMark(4, 2, true, false, true);
     marks->SetWordMark(9, 1, false, true, true);
     QCOMPARE(exercise.TakeMarkedBlocks(), 1);
-    QCOMPARE(Marks(exercise.Document), QStringLiteral("ggg.....uuu"));
+    QCOMPARE(Marks(exercise.Document), QStringLiteral("ggg.rrr.uuu"));
 }
 
 void TestMyHighlighter::outsidePositionResetsLastWordStart_data()
@@ -434,9 +437,12 @@ void TestMyHighlighter::outsidePositionResetsLastWordStart()
     fixture.Highlighter->SetWordMark(position, 1, false, true, true);
     QCOMPARE(fixture.TakeMarkedBlocks(), 0);
 
-    // The word start seen before was forgotten, so the same word re-marks again.
+    // The word start seen before was forgotten, so the same word re-marks again: the re-mark
+    // shows a mark stored without one.
+    fixture.Highlighter->SetWordMark(8, 2, true, false, true);
     fixture.Highlighter->SetWordMark(5, 0, false, true, true);
     QCOMPARE(fixture.TakeMarkedBlocks(), 1);
+    QCOMPARE(Marks(fixture.Document), QStringLiteral("....ggg.rrr"));
 }
 
 QTEST_MAIN(TestMyHighlighter)
