@@ -17,3 +17,6 @@ chorda_install_packages() {
 
 CHORDA_BUILD_PACKAGES=(qtbase5-dev qtbase5-dev-tools libqwt-qt5-dev libdtl-dev cmake g++ make
   xvfb xauth fonts-dejavu-core fonts-liberation)
+
+# Only scripts/bench needs these.
+CHORDA_BENCH_PACKAGES=(libbenchmark-dev)

@@ -1,0 +1,19 @@
+#ifndef BENCHMARKS_H
+#define BENCHMARKS_H
+
+#include <benchmark/benchmark.h>
+
+class CBenchTexts;
+
+// Every benchmark runs a few times; the table takes the fastest run of each.
+benchmark::internal::Benchmark *Repeated(benchmark::internal::Benchmark *benchmark);
+
+// Compare, the plain path and one pass over the texts, named "<kind>/<typed size>/<changes>".
+// Every benchmark counts the typed characters in "chars".
+void RegisterComparisons(const CBenchTexts &texts);
+
+// Examinations and keys in a real main window, named "<kind>/<exercise size>". The windows live
+// in the registered benchmarks: clear them while the application object still exists.
+void RegisterWindowBenchmarks(const CBenchTexts &texts);
+
+#endif // BENCHMARKS_H

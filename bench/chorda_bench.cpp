@@ -1,0 +1,75 @@
+// The examination's costs, measured in one run so that the ratios between them hold: the
+// comparison against its plain reference and against one pass over the texts at several sizes,
+// and whole examinations and keys in a main window with a short and a long exercise text. The
+// printed table sets each ratio beside its target.
+
+#include "benchmarks.h"
+#include "benchtexts.h"
+#include "ratioreporter.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<CRatioReporter::Ratio> Ratios()
+{
+    std::vector<CRatioReporter::Ratio> ratios;
+    for (const std::string size : {"18KB", "72KB"}) {
+        for (const std::string share : {"1%", "5%"}) {
+            const std::string suffix = "/" + size + "/" + share;
+            ratios.push_back({"Compare faster than the plain path, " + size + ", " + share
+                                  + " changed",
+                              "ComparePlain" + suffix, "Compare" + suffix, "", 4.0, true});
+        }
+    }
+    ratios.push_back({"Compare time per char, 72KB / 2KB, 20 changed words", "Compare/72KB/20words",
+                      "Compare/2KB/20words", "chars", 1.5, false});
+    ratios.push_back({"Examination, 1MB / 2KB exercise, 1.8KB typed", "Examination/1MB",
+                      "Examination/2KB", "", 1.5, false});
+    ratios.push_back({"Non-Space key, 1MB / 2KB exercise, 1.8KB typed", "Key/1MB", "Key/2KB", "",
+                      1.5, false});
+    for (const std::string size : {"2KB", "18KB", "72KB"}) {
+        for (const std::string variant : {"5%", "20words"}) {
+            const std::string suffix = "/" + size + "/" + variant;
+            ratios.push_back({"Compare / one pass over both texts, " + size + ", " + variant,
+                              "Compare" + suffix, "LinearPass" + suffix, "", 0.0, false});
+        }
+    }
+    return ratios;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The window's pictures are compiled into the app library.
+    Q_INIT_RESOURCE(res);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The repetitions of all benchmarks run interleaved, so that a busy spell of the machine
+    // does not fall on one side of a ratio. Later arguments may override this.
+    std::vector<char *> arguments(argv, argv + argc);
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaving);
+    argc = int(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
+    benchmark::Initialize(&argc, argv);
+    QApplication application(argc, argv);
+
+    const CBenchTexts texts;
+    RegisterComparisons(texts);
+    RegisterWindowBenchmarks(texts);
+
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool met = reporter.PrintTable(Ratios());
+    benchmark::ClearRegisteredBenchmarks();
+    benchmark::Shutdown();
+    return met ? 0 : 1;
+}

@@ -1,0 +1,140 @@
+#include "benchmarks.h"
+#include "benchtexts.h"
+
+#include "exercisesentenceinput.h"
+#include "mainwindow.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWindow>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A main window on screen on its exercise page during a run, with an exercise text and a typed
+// text in place. The read and pace timers are kept from ticking into a measurement; the read
+// timer still counts as running, as it does during a run, when changes of the typed text scroll
+// the exercise view.
+class CExerciseWindow
+{
+public:
+    CExerciseWindow(const QString &exercise, const QString &typed)
+    {
+        Window.ExerciseTexts[0] = QStringLiteral("Bench\n") + exercise;
+        Window.show();
+        Widget<QListWidget>("listWidgetSelectExerciseFiles")->setCurrentRow(-1);
+        Widget<QListWidget>("listWidgetSelectExerciseFiles")->setCurrentRow(0);
+        Widget<QPushButton>("pushButtonSelectExerciseContinue")->click();
+        Widget<QPushButton>("pushButtonStart")->click();
+        Window.ReadTimer.start(24 * 3600 * 1000);
+        Window.PaceTimer.stop();
+        Input = Widget<CExerciseSentenceInput>("plainTextEditSentenceInput");
+        Input->setPlainText(typed);
+        Input->moveCursor(QTextCursor::End);
+        // On screen, so that what is measured includes the painting.
+        QElapsedTimer waited;
+        waited.start();
+        while (!Window.windowHandle()->isExposed()) {
+            if (waited.elapsed() > 10000)
+                qFatal("the main window does not come on screen");
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        Examine();
+    }
+
+    // One examination as the typing box's timer makes it, and what it leaves for the screen.
+    void Examine()
+    {
+        QMetaObject::invokeMethod(Input, "slot_ExamineInput", Qt::DirectConnection);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    void Key(Qt::Key key, const QString &text)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(Input, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(Input, &release);
+        QCoreApplication::sendPostedEvents();
+    }
+
+private:
+    template <typename T>
+    T *Widget(const char *name)
+    {
+        T *widget = Window.findChild<T *>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no widget named %s", name);
+        return widget;
+    }
+
+    MainWindow Window;
+    CExerciseSentenceInput *Input = nullptr;
+};
+
+// Made once, when first needed: a window with a long text takes a while to set up.
+class CLazyWindow
+{
+public:
+    CLazyWindow(QString exercise, QString typed)
+        : Exercise(std::move(exercise))
+        , Typed(std::move(typed))
+    {
+    }
+
+    CExerciseWindow &Get()
+    {
+        if (!Window)
+            Window = std::make_unique<CExerciseWindow>(Exercise, Typed);
+        return *Window;
+    }
+
+    int TypedSize() const { return Typed.size(); }
+
+private:
+    QString Exercise;
+    QString Typed;
+    std::unique_ptr<CExerciseWindow> Window;
+};
+
+void RunExamination(benchmark::State &state, const std::shared_ptr<CLazyWindow> &lazy)
+{
+    CExerciseWindow &window = lazy->Get();
+    for (auto _ : state)
+        window.Examine();
+    state.counters["chars"] = lazy->TypedSize();
+}
+
+// A letter typed; the Backspace that takes it away again is not measured.
+void RunKey(benchmark::State &state, const std::shared_ptr<CLazyWindow> &lazy)
+{
+    CExerciseWindow &window = lazy->Get();
+    for (auto _ : state) {
+        window.Key(Qt::Key_A, QStringLiteral("a"));
+        state.PauseTiming();
+        window.Key(Qt::Key_Backspace, QString());
+        state.ResumeTiming();
+    }
+    state.counters["chars"] = lazy->TypedSize();
+}
+
+} // namespace
+
+void RegisterWindowBenchmarks(const CBenchTexts &texts)
+{
+    const QString typed = texts.TypedWithShare(1800, 0.05).Typed;
+    const std::vector<std::pair<std::string, int>> sizes = {{"2KB", 2000}, {"1MB", 1000000}};
+    for (const auto &[name, size] : sizes) {
+        const auto window = std::make_shared<CLazyWindow>(texts.Exercise(size), typed);
+        Repeated(benchmark::RegisterBenchmark(("Examination/" + name).c_str(), RunExamination,
+                                              window));
+        Repeated(benchmark::RegisterBenchmark(("Key/" + name).c_str(), RunKey, window));
+    }
+}
