@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
 // A main window on screen on its exercise page during a run, with an exercise text and a typed
 // text in place. The read and pace timers are kept from ticking into a measurement; the read
 // timer still counts as running, as it does during a run, when changes of the typed text scroll
@@ -78,6 +76,8 @@ private:
     MainWindow Window;
     CExerciseSentenceInput *Input = nullptr;
 };
+
+namespace {
 
 // Made once, when first needed: a window with a long text takes a while to set up.
 class CLazyWindow

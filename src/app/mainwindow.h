@@ -19,6 +19,10 @@ class Ui_MainWindow;
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
+    // The tests and benchmarks drive the run's timers and read its state directly.
+    friend class TestMainWindow;
+    friend class TestExerciseFlow;
+    friend class CExerciseWindow;
 
 public:
     explicit MainWindow(QWidget *parent = nullptr);
@@ -66,9 +70,6 @@ private:
     QString TypedText() const;
 
     Ui_MainWindow *ui;
-
-public:
-    // The state of the exercise run, public like the members of the comparison state.
     CMyHighlighter *HighlighterExercise = nullptr;
     CMyHighlighter *HighlighterInput = nullptr;
     CExamineDiff ExamineDiff;
