@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QMetaType>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
@@ -63,6 +64,16 @@ struct CHighlighterFixture
 
 using FixtureCall = std::function<void(CHighlighterFixture &)>;
 Q_DECLARE_METATYPE(FixtureCall)
+
+// Checks a found word against the test data's columns "start", "startInBlock", "length" and
+// "trimmedLength".
+inline void CompareWordSpan(const CMyHighlighter::WordSpan &word)
+{
+    QTEST(word.Start, "start");
+    QTEST(word.StartInBlock, "startInBlock");
+    QTEST(word.Length, "length");
+    QTEST(word.TrimmedLength, "trimmedLength");
+}
 
 inline CDiffRun Run(int start, int length)
 {

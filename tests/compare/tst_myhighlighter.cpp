@@ -290,10 +290,7 @@ void TestMyHighlighter::wordAt()
     QCOMPARE(CMyHighlighter::WordAt(&document, position, &word), found);
     if (!found)
         return;
-    QTEST(word.Start, "start");
-    QTEST(word.StartInBlock, "startInBlock");
-    QTEST(word.Length, "length");
-    QTEST(word.TrimmedLength, "trimmedLength");
+    CompareWordSpan(word);
 }
 
 void TestMyHighlighter::wordMarks_data()

@@ -57,10 +57,7 @@ void TestMyHighlighterModes::nthWord()
     QCOMPARE(CMyHighlighter::NthWord(&document, n, compensate, &word), found);
     if (!found)
         return;
-    QTEST(word.Start, "start");
-    QTEST(word.StartInBlock, "startInBlock");
-    QTEST(word.Length, "length");
-    QTEST(word.TrimmedLength, "trimmedLength");
+    CompareWordSpan(word);
 }
 
 void TestMyHighlighterModes::modes_data()
