@@ -43,6 +43,32 @@ int ScalarEnd(const QByteArray &data, int from)
     return i;
 }
 
+// Qt's reader takes a U+FEFF at the start of a string for a byte-order mark and drops it; the
+// escaped form keeps it. Escapes every U+FEFF inside a string; the text's lines stay the same.
+QByteArray EscapeMarksInStrings(const QByteArray &data)
+{
+    static const QByteArray mark("\xEF\xBB\xBF");
+    if (data.indexOf(mark, 1) < 0)
+        return data;
+    QByteArray text;
+    text.reserve(data.size() + 16);
+    bool inString = false;
+    for (int i = 0; i < data.size(); ++i) {
+        const char c = data.at(i);
+        if (inString && c == '\xEF' && data.mid(i, 3) == mark) {
+            text += "\\ufeff";
+            i += 2;
+            continue;
+        }
+        text += c;
+        if (inString && c == '\\' && i + 1 < data.size())
+            text += data.at(++i);
+        else if (c == '"')
+            inString = !inString;
+    }
+    return text;
+}
+
 int LineAt(const QByteArray &data, int offset)
 {
     return 1 + data.left(qBound(0, offset, data.size())).count('\n');
@@ -87,15 +113,15 @@ QVariant CJsonReader::parse(const QByteArray &data, bool *ok)
     }
 
     // Qt reads only an object or an array at the top: read a scalar as the one element of a
-    // list, and map offsets in that text back by the shift.
+    // list, and count the lines before it.
     const bool scalar = data.at(start) != '{' && data.at(start) != '[';
-    const QByteArray text = scalar ? '[' + data.mid(start) + ']' : data;
-    const int shift = scalar ? start - 1 : 0;
+    const QByteArray text = EscapeMarksInStrings(scalar ? '[' + data.mid(start) + ']' : data);
+    const int linesBefore = scalar ? LineAt(data, start) - 1 : 0;
 
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
-        return Fail(error.errorString(), LineAt(data, error.offset + shift), ok);
+        return Fail(error.errorString(), linesBefore + LineAt(text, error.offset), ok);
 
     QJsonValue value;
     if (!scalar) {

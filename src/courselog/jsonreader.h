@@ -9,7 +9,7 @@ class QIODevice;
 
 // Reads JSON text into Qt variants: objects become QVariantMap, arrays QVariantList, null an
 // invalid QVariant. Empty input or white space only reads successfully as no value, and a
-// top-level scalar reads as that value.
+// top-level scalar reads as that value. A U+FEFF in a string or key is text and is kept.
 class CJsonReader
 {
 public:

@@ -74,6 +74,16 @@ void TestJsonReader::values_data()
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"a\":[]}")
                                      << QVariant(QVariantMap{{"a", QVariantList()}});
     QTest::newRow("utf-8 text") << QByteArray("[\"\xC3\xA9\"]") << QVariant(QVariantList{QString(QChar(0xE9))});
+    // A U+FEFF that begins a string is text, not a byte-order mark.
+    const QString mark(QChar(0xFEFF));
+    QTest::newRow("U+FEFF leading a value") << QByteArray("{\"a\" : \"\xEF\xBB\xBFx\"}")
+                                            << QVariant(QVariantMap{{"a", mark + "x"}});
+    QTest::newRow("U+FEFF leading a key") << QByteArray("{\"\xEF\xBB\xBFk\" : 1}")
+                                          << QVariant(QVariantMap{{mark + "k", qlonglong(1)}});
+    QTest::newRow("U+FEFF after a mark of the document")
+        << QByteArray("\xEF\xBB\xBF\"\xEF\xBB\xBF\"") << QVariant(mark);
+    QTest::newRow("U+FEFF twice, after escapes")
+        << QByteArray("[\"\\\"\xEF\xBB\xBF\xEF\xBB\xBF\\\\\"]") << QVariant(QVariantList{"\"" + mark + mark + "\\"});
 }
 
 void TestJsonReader::values()
@@ -107,6 +117,10 @@ void TestJsonReader::errors_data()
     QTest::newRow("unterminated string") << QByteArray("\"abc") << "unterminated string" << 1;
     QTest::newRow("truncated") << QByteArray("{\"a\" : [1,\n 2]") << "unterminated object" << 2;
     QTest::newRow("invalid utf-8") << QByteArray("[\"\xFF\"]") << "invalid UTF8 string" << 1;
+    QTest::newRow("U+FEFF outside a string") << QByteArray("[1,\n\xEF\xBB\xBF 2]") << "illegal number" << 2;
+    QTest::newRow("error after U+FEFF in strings")
+        << QByteArray("[\"\xEF\xBB\xBF\",\n\"\xEF\xBB\xBF\",\n\"\xEF\xBB\xBF\" x]") << "missing value separator" << 3;
+    QTest::newRow("scalar after blank lines") << QByteArray("\n\n\"\xEF\xBB\xBF\" ,") << "object is missing after a comma" << 3;
     QTest::newRow("lone closing bracket") << QByteArray("]") << "garbage at the end of the document" << 1;
 }
 
