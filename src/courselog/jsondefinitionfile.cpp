@@ -60,9 +60,13 @@ bool CJsonDefinitionFile::Load(bool raw)
     bool ok = true;
     RootMap = reader.parse(data, &ok).toMap();
 
-    // The UTF-16 file is kept on disk as UTF-8 from now on.
-    if (utf16Mark && converted)
-        CJsonWriter::SaveBytes(FileName, data);
+    // The UTF-16 file is kept on disk as UTF-8 from now on. When that fails it stays as it was,
+    // and a document that read well reports why.
+    CJsonWriter writer;
+    if (utf16Mark && converted && !writer.SaveBytes(FileName, data) && ok) {
+        writer.ReportTo(ErrorMessage, ErrorLine);
+        return false;
+    }
 
     reader.ReportTo(ok, ErrorMessage, ErrorLine);
     return ok;
@@ -70,7 +74,11 @@ bool CJsonDefinitionFile::Load(bool raw)
 
 bool CJsonDefinitionFile::Save()
 {
-    return CJsonWriter::SaveFile(RootMap, FileName);
+    CJsonWriter writer;
+    if (writer.SaveFile(RootMap, FileName))
+        return true;
+    writer.ReportTo(ErrorMessage, ErrorLine);
+    return false;
 }
 
 QString CJsonDefinitionFile::ErrorText() const

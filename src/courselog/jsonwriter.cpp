@@ -1,5 +1,7 @@
 #include "jsonwriter.h"
 
+#include <QDir>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QtDebug>
@@ -28,38 +30,24 @@ QByteArray LineBreak(int level)
     return "\r\n" + QByteArray(2 * level, ' ');
 }
 
-// Opens the device for writing when it is not open yet.
-bool OpenForWriting(QIODevice *device)
-{
-    if (!device->isOpen() && !device->open(QIODevice::WriteOnly)) {
-        qCritical("Error opening device");
-        return false;
-    }
-    if (!device->isWritable()) {
-        qCritical("Device is not writable");
-        device->close();
-        return false;
-    }
-    return true;
-}
+const QString NoJsonForm = QStringLiteral("Value has no JSON form");
 
-bool WriteAll(QIODevice *device, const QByteArray &bytes)
+QString FileNameOf(const QIODevice *device)
 {
-    if (device->write(bytes) != bytes.size()) {
-        qCritical() << "Error writing device:" << device->errorString();
-        return false;
-    }
-    return true;
+    const auto *file = qobject_cast<const QFileDevice *>(device);
+    return file ? file->fileName() : QString();
 }
 
 } // namespace
 
 void CJsonWriter::Write(const QVariant &value, QIODevice *device, bool *ok)
 {
+    ErrorString.clear();
     bool done = false;
     if (OpenForWriting(device)) {
         const QByteArray bytes = Serialize(value, false);
-        done = !bytes.isNull() && WriteAll(device, bytes);
+        done = bytes.isNull() ? Fail(nullptr, FileNameOf(device), NoJsonForm)
+                              : WriteAll(device, bytes);
     }
     if (!done && ok)
         *ok = false;
@@ -67,29 +55,88 @@ void CJsonWriter::Write(const QVariant &value, QIODevice *device, bool *ok)
 
 bool CJsonWriter::SaveBytes(const QString &path, const QByteArray &bytes)
 {
+    ErrorString.clear();
     // QSaveFile opens even without a file name and fails only on commit.
-    if (path.isEmpty()) {
-        qCritical("Error opening device");
-        return false;
-    }
+    if (path.isEmpty())
+        return Fail("Error opening device", path, QStringLiteral("No file name specified"));
     QSaveFile file(path);
+    // Where no temporary file can be made (a read-only folder), write in place as before.
+    file.setDirectWriteFallback(true);
     if (!OpenForWriting(&file))
         return false;
     if (!WriteAll(&file, bytes)) {
+        // The temporary file goes with the QSaveFile.
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        qCritical() << "Error writing device:" << file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return Fail("Error writing device", &file);
     return true;
 }
 
 bool CJsonWriter::SaveFile(const QVariant &value, const QString &path)
 {
     const QByteArray bytes = Serialize(value, false);
-    return !bytes.isNull() && SaveBytes(path, bytes);
+    return bytes.isNull() ? Fail(nullptr, path, NoJsonForm) : SaveBytes(path, bytes);
+}
+
+QString CJsonWriter::errorString() const
+{
+    return ErrorString;
+}
+
+void CJsonWriter::ReportTo(QString &message, int &line) const
+{
+    message = QStringLiteral("File not written: ") + ErrorString;
+    line = -1;
+}
+
+bool CJsonWriter::OpenForWriting(QIODevice *device)
+{
+    if (!device->isOpen() && !device->open(QIODevice::WriteOnly))
+        return Fail("Error opening device", device);
+    if (!device->isWritable()) {
+        Fail("Device is not writable", FileNameOf(device), QStringLiteral("Not open for writing"));
+        device->close();
+        return false;
+    }
+    return true;
+}
+
+// A file keeps writes of up to 16 KB in its buffer and reports them all written, and a write or
+// flush that gets only part through names no reason. So go on until everything is through or a
+// call gets nothing through: that one reports the system's reason.
+bool CJsonWriter::WriteAll(QIODevice *device, const QByteArray &bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 count = device->write(bytes.constData() + done, bytes.size() - done);
+        if (count <= 0)
+            return Fail("Error writing device", device);
+        done += count;
+    }
+    auto *file = qobject_cast<QFileDevice *>(device);
+    for (qint64 pending = file ? file->bytesToWrite() : 0; file && !file->flush();) {
+        const qint64 left = file->bytesToWrite();
+        if (left == 0 || left >= pending)
+            return Fail("Error writing device", device);
+        pending = left;
+    }
+    return true;
+}
+
+bool CJsonWriter::Fail(const char *diagnostic, const QIODevice *device)
+{
+    return Fail(diagnostic, FileNameOf(device), device->errorString());
+}
+
+// Keeps the file's name and the reason, and prints them after the diagnostic when there is one.
+bool CJsonWriter::Fail(const char *diagnostic, const QString &fileName, const QString &reason)
+{
+    ErrorString = fileName.isEmpty() ? reason
+                                     : QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + reason;
+    if (diagnostic)
+        qCritical("%s: %s", diagnostic, qUtf8Printable(ErrorString));
+    return false;
 }
 
 QByteArray CJsonWriter::Serialize(const QVariant &value, bool inList)

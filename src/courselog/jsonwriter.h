@@ -13,22 +13,38 @@ class CJsonWriter
 {
 public:
     // Opens the device write-only when it is not open; sets *ok to false on any failure and
-    // leaves it alone on success. Writes nothing when the value cannot be serialised.
-    static void Write(const QVariant &value, QIODevice *device, bool *ok = nullptr);
+    // leaves it alone on success. Writes nothing when the value cannot be serialised; the
+    // bytes that do not all reach the device, or a file's system, count as a failure.
+    void Write(const QVariant &value, QIODevice *device, bool *ok = nullptr);
     // The JSON bytes of one value, or a null byte array when it or anything inside it cannot
     // be written. inList is true for the elements of a list.
     static QByteArray Serialize(const QVariant &value, bool inList);
 
-    // Replaces the file atomically: false, and the old file left whole, on any failure.
-    static bool SaveBytes(const QString &path, const QByteArray &bytes);
+    // Every file of the component is written here. The bytes go to a temporary file that
+    // replaces the old one only once all of them are written and flushed: false, and the old
+    // file left byte for byte, on any failure. In a folder where no temporary file can be
+    // made the file is written in place, so there a failed write leaves it cut.
+    bool SaveBytes(const QString &path, const QByteArray &bytes);
     // Serialises first, so that nothing is written when the value cannot be; then SaveBytes.
-    static bool SaveFile(const QVariant &value, const QString &path);
+    bool SaveFile(const QVariant &value, const QString &path);
+
+    // The file and the system's reason of the last failure; empty after a success.
+    QString errorString() const;
+    // A loader's report of a failed write: "File not written: " and the writer's text, line -1.
+    void ReportTo(QString &message, int &line) const;
 
 private:
+    bool OpenForWriting(QIODevice *device);
+    bool WriteAll(QIODevice *device, const QByteArray &bytes);
+    bool Fail(const char *diagnostic, const QIODevice *device);
+    bool Fail(const char *diagnostic, const QString &fileName, const QString &reason);
+
     static QByteArray SerializeList(const QVariantList &list, int level);
     static QByteArray SerializeMap(const QVariantMap &map, int level, bool inList);
     static QByteArray Quoted(const QString &text);
     static QByteArray Decimal(double value);
+
+    QString ErrorString;
 
     // Nesting depth of the serialisation under way: only one may run at a time.
     static int Depth;

@@ -19,7 +19,12 @@ bool CSinglePresetBase::Load(QString path)
     if (!Root)
         return false;
     FileName = QDir::toNativeSeparators(path);
-    NormaliseEncoding();
+    CJsonWriter writer;
+    if (!NormaliseEncoding(writer)) {
+        // The file stays as it was, in its own encoding; it is not read in this state.
+        writer.ReportTo(ErrorMessage, ErrorLine);
+        return false;
+    }
 
     if (!QFile::exists(FileName)) {
         ErrorMessage = QStringLiteral("File not found: ") + FileName;
@@ -35,16 +40,15 @@ bool CSinglePresetBase::Load(QString path)
 }
 
 // A file whose byte-order mark names another Unicode encoding is rewritten as UTF-8 without a
-// mark, atomically; failures here are silent, the parse that follows reports what it finds.
-void CSinglePresetBase::NormaliseEncoding() const
+// mark; false only when that rewrite fails. A file that cannot be read is left to the parse.
+bool CSinglePresetBase::NormaliseEncoding(CJsonWriter &writer) const
 {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return true;
     QByteArray data = file.readAll();
     file.close();
-    if (CTextEncoding::ConvertToUtf8(data))
-        CJsonWriter::SaveBytes(FileName, data);
+    return !CTextEncoding::ConvertToUtf8(data) || writer.SaveBytes(FileName, data);
 }
 
 QString CSinglePresetBase::TimeStamp(const QDateTime &when)
@@ -59,7 +63,11 @@ bool CSinglePresetBase::Save(QString path)
     const QString target = path.isEmpty() ? FileName : QDir::toNativeSeparators(path);
     if (target.isEmpty())
         return false;
-    return CJsonWriter::SaveFile(QVariant(*Root), target);
+    CJsonWriter writer;
+    if (writer.SaveFile(QVariant(*Root), target))
+        return true;
+    writer.ReportTo(ErrorMessage, ErrorLine);
+    return false;
 }
 
 void CSinglePresetBase::Store()

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+class CJsonWriter;
+
 // One section of a JSON document: it owns the key Key of the root map that all sections of the
 // document share. Load and Save act on the whole root map; Store, Read, CreateIfMissing and
 // CopyFrom move the section's own fields into and out of its key. An unbound section (Root
@@ -20,9 +22,11 @@ public:
     virtual QVariantMap ToMap() const = 0;
 
     // Replaces the root map with the document in the file at path, after rewriting a file in
-    // another Unicode encoding as UTF-8.
+    // another Unicode encoding as UTF-8. When that rewrite fails, the load fails with its
+    // reason and the root map stays as it was.
     bool Load(QString path);
-    // Writes the whole root map to path, or to FileName when path is empty.
+    // Writes the whole root map to path, or to FileName when path is empty. A failed write
+    // leaves the old file whole and its reason in ErrorMessage.
     bool Save(QString path);
 
     void Store();
@@ -44,7 +48,7 @@ protected:
     static QString TimeStamp(const QDateTime &when);
 
 private:
-    void NormaliseEncoding() const;
+    bool NormaliseEncoding(CJsonWriter &writer) const;
 };
 
 #endif // SINGLEPRESETBASE_H

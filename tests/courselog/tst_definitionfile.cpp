@@ -183,8 +183,9 @@ void TestDefinitionFile::save()
     QCOMPARE(again.RootMap, DocumentMap());
 
     CJsonDefinitionFile unnamed;
-    QTest::ignoreMessage(QtCriticalMsg, "Error opening device");
+    QTest::ignoreMessage(QtCriticalMsg, "Error opening device: No file name specified");
     QVERIFY(!unnamed.Save());
+    QCOMPARE(unnamed.ErrorMessage, QStringLiteral("File not written: No file name specified"));
 }
 
 void TestDefinitionFile::failedSaveKeepsPreviousFile()

@@ -43,6 +43,7 @@ private slots:
     void writeTwiceGivesSameBytes();
     void saveFileReplacesFile();
     void failedSaveKeepsPreviousFile();
+    void roundTrip_data();
     void roundTrip();
 };
 
@@ -130,6 +131,8 @@ void TestJsonWriter::scalars_data()
     QTest::newRow("slash and e acute")
         << QVariant(QString("a/") + QChar(0x00E9)) << QByteArray("\"a/\xC3\xA9\"");
     QTest::newRow("byte array") << QVariant(QByteArray("x")) << QByteArray("\"x\"");
+    QTest::newRow("U+FEFF written raw")
+        << QVariant(QString(QChar(0xFEFF)) + "x") << QByteArray("\"\xEF\xBB\xBFx\"");
     QTest::newRow("100.0") << QVariant(100.0) << QByteArray("100.0");
     QTest::newRow("123456.0") << QVariant(123456.0) << QByteArray("123456.0");
     QTest::newRow("1000000.0") << QVariant(1000000.0) << QByteArray("1e+06");
@@ -167,9 +170,11 @@ void TestJsonWriter::failureWritesNothing()
 
     QBuffer buffer;
     bool ok = true;
-    CJsonWriter::Write(Unwritable(), &buffer, &ok);
+    CJsonWriter writer;
+    writer.Write(Unwritable(), &buffer, &ok);
     QVERIFY(!ok);
     QVERIFY(buffer.data().isEmpty());
+    QCOMPARE(writer.errorString(), QStringLiteral("Value has no JSON form"));
 
     // The depth counter is back at 0: the next document is laid out from level 0.
     QCOMPARE(CJsonWriter::Serialize(QVariantMap(), false), QByteArray("\r\n{ \r\n}"));
@@ -179,37 +184,43 @@ void TestJsonWriter::writeOpensDevice()
 {
     QBuffer buffer;
     bool ok = true;
-    CJsonWriter::Write(QVariantMap{{"a", 1}}, &buffer, &ok);
+    CJsonWriter writer;
+    writer.Write(QVariantMap{{"a", 1}}, &buffer, &ok);
     QVERIFY(ok);
     QVERIFY(buffer.isOpen());
     QCOMPARE(buffer.data(), QByteArray("\r\n{ \"a\" : 1\r\n}"));
+    QCOMPARE(writer.errorString(), QString());
 
-    CJsonWriter::Write(QVariantMap{{"b", 2}}, &buffer); // without a flag
+    writer.Write(QVariantMap{{"b", 2}}, &buffer); // without a flag
     QCOMPARE(buffer.data(), QByteArray("\r\n{ \"a\" : 1\r\n}\r\n{ \"b\" : 2\r\n}"));
 }
 
 void TestJsonWriter::writeReportsDeviceFailures()
 {
     const QTemporaryDir dir;
-    QFile missingFolder(dir.filePath("missing/doc.json"));
+    const QString missingPath = QDir::toNativeSeparators(dir.filePath("missing/doc.json"));
+    QFile missingFolder(missingPath);
     bool ok = true;
-    QTest::ignoreMessage(QtCriticalMsg, "Error opening device");
-    CJsonWriter::Write(QVariantMap(), &missingFolder, &ok);
+    CJsonWriter writer;
+    QTest::ignoreMessage(QtCriticalMsg,
+                         qPrintable("Error opening device: " + missingPath + ": No such file or directory"));
+    writer.Write(QVariantMap(), &missingFolder, &ok);
     QVERIFY(!ok);
+    QCOMPARE(writer.errorString(), missingPath + ": No such file or directory");
 
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);
     ok = true;
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("."));
-    CJsonWriter::Write(QVariantMap(), &readOnly, &ok);
+    QTest::ignoreMessage(QtCriticalMsg, "Device is not writable: Not open for writing");
+    writer.Write(QVariantMap(), &readOnly, &ok);
     QVERIFY(!ok);
     QVERIFY(!readOnly.isOpen());
 
     ShortWriteDevice shortWrite;
     shortWrite.open(QIODevice::WriteOnly);
     ok = true;
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error writing device"));
-    CJsonWriter::Write(QVariantMap(), &shortWrite, &ok);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error writing device: "));
+    writer.Write(QVariantMap(), &shortWrite, &ok);
     QVERIFY(!ok);
 }
 
@@ -224,10 +235,12 @@ void TestJsonWriter::saveFileReplacesFile()
 {
     const QTemporaryDir dir;
     const QString path = dir.filePath("doc.json");
-    QVERIFY(CJsonWriter::SaveBytes(path, "old content that is longer"));
+    CJsonWriter writer;
+    QVERIFY(writer.SaveBytes(path, "old content that is longer"));
     const QVariantMap document{{"a", "b"}};
-    QVERIFY(CJsonWriter::SaveFile(document, path));
+    QVERIFY(writer.SaveFile(document, path));
     QCOMPARE(CourseLogTest::ReadBytes(path), CJsonWriter::Serialize(document, false));
+    QCOMPARE(writer.errorString(), QString());
 }
 
 void TestJsonWriter::failedSaveKeepsPreviousFile()
@@ -235,21 +248,28 @@ void TestJsonWriter::failedSaveKeepsPreviousFile()
     const QTemporaryDir dir;
     const QString path = dir.filePath("doc.json");
     const QByteArray previous("\r\n{ \"kept\" : true\r\n}");
-    QVERIFY(CJsonWriter::SaveBytes(path, previous));
+    CJsonWriter writer;
+    QVERIFY(writer.SaveBytes(path, previous));
 
-    QVERIFY(!CJsonWriter::SaveFile(Unwritable(), path));
+    QVERIFY(!writer.SaveFile(Unwritable(), path));
     QCOMPARE(CourseLogTest::ReadBytes(path), previous);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.json"});
+    QCOMPARE(writer.errorString(), QDir::toNativeSeparators(path) + ": Value has no JSON form");
 
-    QTest::ignoreMessage(QtCriticalMsg, "Error opening device");
-    QVERIFY(!CJsonWriter::SaveFile(QVariantMap(), dir.filePath("missing/doc.json")));
-    QTest::ignoreMessage(QtCriticalMsg, "Error opening device");
-    QVERIFY(!CJsonWriter::SaveFile(QVariantMap(), QString()));
+    const QString missingPath = QDir::toNativeSeparators(dir.filePath("missing/doc.json"));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error opening device: "));
+    QVERIFY(!writer.SaveFile(QVariantMap(), missingPath));
+    QVERIFY2(writer.errorString().startsWith(missingPath + ": "), qPrintable(writer.errorString()));
+    QTest::ignoreMessage(QtCriticalMsg, "Error opening device: No file name specified");
+    QVERIFY(!writer.SaveFile(QVariantMap(), QString()));
 }
 
-void TestJsonWriter::roundTrip()
+void TestJsonWriter::roundTrip_data()
 {
-    const QVariantMap document{
+    QTest::addColumn<QVariantMap>("document");
+
+    const QChar mark(0xFEFF);
+    QTest::newRow("every kind of value") << QVariantMap{
         {"text", QString("line\nnext \"quoted\" back\\slash tab\t/ ") + QChar(0x00E9) + QChar(0x4E2D)},
         {"numbers", QVariantList{0, -12, 100, qlonglong(1) << 40}},
         {"flags", QVariantList{true, false}},
@@ -257,9 +277,26 @@ void TestJsonWriter::roundTrip()
         {"nested", QVariantMap{{"empty map", QVariantMap()}, {"empty list", QVariantList()},
                                {"deep", QVariantList{QVariantList{QVariantMap{{"k", QVariantList{1}}}}}}}},
     };
+    // Qt's reader alone would take these for byte-order marks and drop them.
+    QTest::newRow("U+FEFF leading a value") << QVariantMap{{"a", QString(mark) + "x"}};
+    QTest::newRow("U+FEFF leading a key") << QVariantMap{{QString(mark) + "k", "v"}};
+    QTest::newRow("U+FEFF alone, twice, after an escape")
+        << QVariantMap{{"a", QVariantList{QString(mark), QString(mark) + mark, "\n" + QString(mark)}}};
+}
+
+// Saved to a file and read back, a document gives the same values.
+void TestJsonWriter::roundTrip()
+{
+    QFETCH(QVariantMap, document);
+    const QTemporaryDir dir;
+    QFile file(dir.filePath("doc.json"));
+    CJsonWriter writer;
+    QVERIFY(writer.SaveFile(document, file.fileName()));
+    QCOMPARE(CourseLogTest::ReadBytes(file.fileName()), CJsonWriter::Serialize(document, false));
+
     CJsonReader reader;
     bool ok = false;
-    const QVariant read = reader.parse(CJsonWriter::Serialize(document, false), &ok);
+    const QVariant read = reader.parse(&file, &ok);
     QVERIFY2(ok, qPrintable(reader.errorString()));
     QCOMPARE(read.toMap(), document);
 }
