@@ -46,7 +46,11 @@ bool CCourseLog::Load(QString path)
 bool CCourseLog::Save(QString path)
 {
     StoreAll();
-    return Document.Save(path);
+    const bool saved = Document.Save(path);
+    // The file that failed to load has now been replaced on purpose: Close writes it again.
+    if (saved && (path.isEmpty() || QFileInfo(path) == QFileInfo(Document.FileName)))
+        KeepFile = false;
+    return saved;
 }
 
 void CCourseLog::Close()

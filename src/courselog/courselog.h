@@ -36,7 +36,7 @@ public:
     // Stores every section and writes the document to path, or to the file of the last load.
     bool Save(QString path);
     // Ends the open course section and writes the file of the last load. A file that exists
-    // but failed to load is left as it is.
+    // but failed to load is left as it is, until a Save to it succeeds.
     void Close();
     // Records an entry once, while the log is open and the entry holds a chord.
     void LogEntry(CCourseLogEntry &entry);
@@ -59,7 +59,8 @@ public:
 private:
     Q_DISABLE_COPY(CCourseLog)
 
-    // The last load found the file but could not read it: Close must not replace it.
+    // The last load found the file but could not read it, and no Save has replaced it since:
+    // Close must not replace it.
     bool KeepFile = false;
 };
 

@@ -66,6 +66,8 @@ private slots:
     void readAllIsAlwaysTrue();
     void damagedFileNotOverwrittenAtClose_data();
     void damagedFileNotOverwrittenAtClose();
+    void saveAfterFailedLoad_data();
+    void saveAfterFailedLoad();
     void sectionsOfOtherShapes();
     void keptValuesWrittenBack();
     void failedSaveLeavesOldFileWhole();
@@ -349,6 +351,43 @@ void TestCourseLog::damagedFileNotOverwrittenAtClose()
     log.Close();
     QVERIFY(QFile::exists(Path("rescued.json")));
     QCOMPARE(ReadBytes(path), content);
+}
+
+void TestCourseLog::saveAfterFailedLoad_data()
+{
+    QTest::addColumn<QString>("saveTo");
+    QTest::addColumn<bool>("closeWrites");
+
+    QTest::newRow("empty path") << "" << true;
+    QTest::newRow("the loaded path") << "log.json" << true;
+    QTest::newRow("the loaded file by another path") << "./log.json" << true;
+    QTest::newRow("another file") << "other.json" << false;
+}
+
+// Saving to the damaged file replaces it on purpose: from then on Close writes it again.
+void TestCourseLog::saveAfterFailedLoad()
+{
+    QFETCH(QString, saveTo);
+    QFETCH(bool, closeWrites);
+
+    const QString path = Path("log.json");
+    const QByteArray damaged("{\r\n  \"history\" : \r\n  { \"list\" : \r\n    [ ");
+    QVERIFY(WriteBytes(path, damaged));
+    CCourseLog log;
+    QVERIFY(!log.Load(path));
+    QVERIFY(log.Save(saveTo.isEmpty() ? QString() : Path(saveTo)));
+
+    log.History.BeginSection(1, "section_new", "s");
+    CCourseLogEntry entry = Entry("chords");
+    log.LogEntry(entry);
+    log.Close();
+    if (!closeWrites) {
+        QCOMPARE(ReadBytes(path), damaged);
+        return;
+    }
+    const QVariantMap root = FileRoot(path);
+    QCOMPARE(Records(root.value("chords").toMap()).size(), 1);
+    QCOMPARE(root.value("history").toMap().value("list").toList().size(), 1);
 }
 
 void TestCourseLog::sectionsOfOtherShapes()
