@@ -7,12 +7,13 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QTextCodec>
 #include <QVariantMap>
 #include <QtGlobal>
 
-// Small helpers shared by the course-log tests.
+// Small helpers shared by the course-log tests and the fuzz targets.
 namespace CourseLogTest {
 
 inline bool WriteBytes(const QString &path, const QByteArray &bytes)
@@ -46,6 +47,42 @@ inline CChordKeys ChordOf(const QList<int> &keys, bool final = false)
         chord.Keys[(key - 1) / 8] |= 1 << ((key - 1) % 8);
     chord.Final = final;
     return chord;
+}
+
+// Equal as the writer writes them: doubles to its six significant digits, texts and keys as
+// their UTF-8 (a lone surrogate has none of its own).
+inline bool SameValues(const QVariant &a, const QVariant &b)
+{
+    if (a.type() == QVariant::Map && b.type() == QVariant::Map) {
+        QMap<QByteArray, QVariant> ma, mb;
+        const QVariantMap va = a.toMap(), vb = b.toMap();
+        for (auto it = va.cbegin(); it != va.cend(); ++it)
+            ma.insert(it.key().toUtf8(), it.value());
+        for (auto it = vb.cbegin(); it != vb.cend(); ++it)
+            mb.insert(it.key().toUtf8(), it.value());
+        if (ma.keys() != mb.keys())
+            return false;
+        for (auto it = ma.cbegin(); it != ma.cend(); ++it) {
+            if (!SameValues(it.value(), mb.value(it.key())))
+                return false;
+        }
+        return true;
+    }
+    if (a.type() == QVariant::List && b.type() == QVariant::List) {
+        const QVariantList la = a.toList(), lb = b.toList();
+        if (la.size() != lb.size())
+            return false;
+        for (int i = 0; i < la.size(); ++i) {
+            if (!SameValues(la.at(i), lb.at(i)))
+                return false;
+        }
+        return true;
+    }
+    if (a.type() == QVariant::Double || b.type() == QVariant::Double)
+        return QByteArray::number(a.toDouble(), 'g', 6) == QByteArray::number(b.toDouble(), 'g', 6);
+    if (a.type() == QVariant::String && b.type() == QVariant::String)
+        return a.toString().toUtf8() == b.toString().toUtf8();
+    return a.type() == b.type() && a == b;
 }
 
 // The object of a JSON text that the test relies on being valid.

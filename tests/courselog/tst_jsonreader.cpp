@@ -1,3 +1,4 @@
+#include "courselogtesthelpers.h"
 #include "jsonreader.h"
 #include "jsonwriter.h"
 
@@ -7,37 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-// Equal, where doubles count as equal when they show the same six digits that the writer keeps.
-bool SameValues(const QVariant &a, const QVariant &b)
-{
-    if (a.type() == QVariant::Map && b.type() == QVariant::Map) {
-        const QVariantMap ma = a.toMap(), mb = b.toMap();
-        if (ma.keys() != mb.keys())
-            return false;
-        for (auto it = ma.cbegin(); it != ma.cend(); ++it) {
-            if (!SameValues(it.value(), mb.value(it.key())))
-                return false;
-        }
-        return true;
-    }
-    if (a.type() == QVariant::List && b.type() == QVariant::List) {
-        const QVariantList la = a.toList(), lb = b.toList();
-        if (la.size() != lb.size())
-            return false;
-        for (int i = 0; i < la.size(); ++i) {
-            if (!SameValues(la.at(i), lb.at(i)))
-                return false;
-        }
-        return true;
-    }
-    if (a.type() == QVariant::Double || b.type() == QVariant::Double)
-        return QByteArray::number(a.toDouble(), 'g', 6) == QByteArray::number(b.toDouble(), 'g', 6);
-    return a.type() == b.type() && a == b;
-}
-
-} // namespace
+using CourseLogTest::SameValues;
 
 class TestJsonReader : public QObject
 {
@@ -185,10 +156,9 @@ void TestJsonReader::unopenableDevice()
 // same values, and writing it again gives the same bytes.
 void TestJsonReader::corpus()
 {
-    const QDir folder(QStringLiteral(CHORDA_TESTDATA_DIR "/JSONTestSuite/test_parsing"));
+    const QDir folder(QStringLiteral(CHORDA_SOURCE_DIR "/tests/courselog/data/JSONTestSuite/test_parsing"));
     const QStringList files = folder.entryList({"*.json"}, QDir::Files, QDir::Name);
-    if (files.isEmpty())
-        QSKIP("JSONTestSuite corpus not found");
+    QVERIFY2(!files.isEmpty(), qPrintable("JSONTestSuite corpus missing: " + folder.path()));
 
     QStringList rejected;
     for (const QString &name : files) {
