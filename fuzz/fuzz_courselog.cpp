@@ -1,7 +1,9 @@
 // Loads arbitrary bytes as a course-log file, logs a chord and a word into it and closes it.
-// A document that loads must save again.
+// A document that loads must save again; a file that fails to load must be left as the load
+// left it (in UTF-8 when it came in another Unicode encoding), byte for byte, after Close.
 #include "courselog.h"
 #include "fuzzfiles.h"
+#include "textencoding.h"
 
 #include <QtGlobal>
 
@@ -36,7 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = FuzzFiles::FilePath(QStringLiteral("courselog.json"));
-    FuzzFiles::WriteFile(path, QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    FuzzFiles::WriteFile(path, bytes);
 
     CCourseLog log;
     const bool loaded = log.Load(path);
@@ -49,5 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (loaded && !log.Save(QString()))
         std::abort();
     log.Close();
+    if (!loaded) {
+        QByteArray expected = bytes;
+        CTextEncoding::ConvertToUtf8(expected);
+        if (FuzzFiles::ReadFile(path) != expected)
+            std::abort();
+    }
     return 0;
 }

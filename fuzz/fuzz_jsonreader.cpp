@@ -1,4 +1,6 @@
-// Reads arbitrary bytes as JSON; whatever reads successfully must write out and read back.
+// Reads arbitrary bytes as JSON; whatever reads successfully must write out and read back as the
+// same values, doubles to the writer's six significant digits.
+#include "courselogtesthelpers.h"
 #include "jsonreader.h"
 #include "jsonwriter.h"
 
@@ -17,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray written = CJsonWriter::Serialize(value, false);
     if (written.isNull())
         std::abort();
-    reader.parse(written, &ok);
-    if (!ok)
+    const QVariant again = reader.parse(written, &ok);
+    if (!ok || !CourseLogTest::SameValues(value, again))
         std::abort();
     return 0;
 }

@@ -26,6 +26,14 @@ inline void WriteFile(const QString &path, const QByteArray &bytes)
         std::abort();
 }
 
+inline QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    return file.readAll();
+}
+
 inline void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
