@@ -60,15 +60,13 @@ bool CJsonDefinitionFile::Load(bool raw)
     bool ok = true;
     RootMap = reader.parse(data, &ok).toMap();
 
-    // The UTF-16 file is kept on disk as UTF-8 from now on. When that fails it stays as it was,
-    // and a document that read well reports why.
-    CJsonWriter writer;
-    if (utf16Mark && converted && !writer.SaveBytes(FileName, data) && ok) {
-        writer.ReportTo(ErrorMessage, ErrorLine);
-        return false;
-    }
-
     reader.ReportTo(ok, ErrorMessage, ErrorLine);
+
+    // The UTF-16 file is kept on disk as UTF-8 from now on. When that fails it stays as it was
+    // and the document read from it stands; the error text of a good read says why.
+    CJsonWriter writer;
+    if (utf16Mark && converted && !writer.SaveBytes(FileName, data) && ok)
+        writer.ReportTo(ErrorMessage, ErrorLine);
     return ok;
 }
 

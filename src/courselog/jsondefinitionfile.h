@@ -15,7 +15,8 @@ public:
     CJsonDefinitionFile();
 
     // raw: take the bytes as they are, without looking for a UTF-16 mark or compressed data.
-    // A UTF-16 file that cannot be rewritten as UTF-8 stays as it was and fails the load.
+    // A UTF-16 file that cannot be rewritten as UTF-8 stays as it was; the load keeps its result
+    // and the error message names the reason.
     bool Load(bool raw);
     // A failed write leaves the old file whole and its reason in ErrorMessage.
     bool Save();

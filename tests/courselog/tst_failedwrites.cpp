@@ -188,7 +188,10 @@ void TestFailedWrites::underFileSizeLimit()
         after = ReadBytes(path);
     }
 
-    QVERIFY(!result);
+    // The definition is read from the converted text in memory, so its load stands.
+    QCOMPARE(result, operation == "definition UTF-16 load");
+    if (result)
+        QCOMPARE(definition.RootMap, document);
     const QString reason = QDir::toNativeSeparators(path) + ": " + std::strerror(EFBIG);
     QVERIFY2(error.endsWith(reason), qPrintable(error));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"file.json"});
