@@ -132,8 +132,9 @@ bool CJsonWriter::Fail(const char *diagnostic, const QIODevice *device)
 // Keeps the file's name and the reason, and prints them after the diagnostic when there is one.
 bool CJsonWriter::Fail(const char *diagnostic, const QString &fileName, const QString &reason)
 {
-    ErrorString = fileName.isEmpty() ? reason
-                                     : QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + reason;
+    ErrorString = reason;
+    if (!fileName.isEmpty())
+        ErrorString.prepend(QDir::toNativeSeparators(fileName) + QStringLiteral(": "));
     if (diagnostic)
         qCritical("%s: %s", diagnostic, qUtf8Printable(ErrorString));
     return false;

@@ -55,18 +55,24 @@ class PermissionChecks
 public:
     PermissionChecks()
     {
-        syscall(SYS_capget, &Header, Saved);
+        Known = syscall(SYS_capget, &Header, Saved) == 0;
         __user_cap_data_struct reduced[2] = {Saved[0], Saved[1]};
         reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        syscall(SYS_capset, &Header, reduced);
+        if (Known)
+            syscall(SYS_capset, &Header, reduced);
     }
-    ~PermissionChecks() { syscall(SYS_capset, &Header, Saved); }
+    ~PermissionChecks()
+    {
+        if (Known)
+            syscall(SYS_capset, &Header, Saved);
+    }
     PermissionChecks(const PermissionChecks &) = delete;
     PermissionChecks &operator=(const PermissionChecks &) = delete;
 
 private:
     __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct Saved[2] = {};
+    bool Known = false;
 };
 
 // A course-log document with word records, at least size bytes long when written.
