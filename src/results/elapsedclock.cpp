@@ -3,24 +3,24 @@
 #include "timesource.h"
 
 namespace {
-constexpr int MsecsPerDay = 24 * 60 * 60 * 1000;
+constexpr qint64 MsecsPerDay = 24 * 60 * 60 * 1000;
 }
 
 void CElapsedClock::start()
 {
-    StartMsecs = CTimeSource::MsecsSinceStartOfDay();
+    StartMsecs = CTimeSource::MonotonicMsecs();
 }
 
-// Like QTime::elapsed(): a clock started yesterday reads the time since that time of day.
+// A test may set the clocks back: that reads as the time since that moment a day earlier.
 int CElapsedClock::elapsed() const
 {
     if (isNull())
         return 0;
-    const int ms = CTimeSource::MsecsSinceStartOfDay() - StartMsecs;
-    return ms < 0 ? ms + MsecsPerDay : ms;
+    const qint64 ms = (CTimeSource::MonotonicMsecs() - StartMsecs) % MsecsPerDay;
+    return int(ms < 0 ? ms + MsecsPerDay : ms);
 }
 
 bool CElapsedClock::isNull() const
 {
-    return StartMsecs < 0;
+    return StartMsecs == NotStarted;
 }

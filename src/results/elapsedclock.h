@@ -1,8 +1,13 @@
 #ifndef ELAPSEDCLOCK_H
 #define ELAPSEDCLOCK_H
 
-// A stopwatch that reads like QTime::start()/elapsed(): milliseconds since start() modulo one day.
-// It reads CTimeSource, so tests can drive it.
+#include <QtGlobal>
+
+#include <limits>
+
+// A stopwatch that reads like QTime::start()/elapsed(), milliseconds since start() modulo one
+// day, but on the monotonic clock of CTimeSource: a change of the wall clock does not move it,
+// and tests can drive it.
 class CElapsedClock
 {
 public:
@@ -11,7 +16,8 @@ public:
     bool isNull() const;  // true until start() is called
 
 private:
-    int StartMsecs = -1; // time of day of start(), -1 while never started
+    static constexpr qint64 NotStarted = std::numeric_limits<qint64>::min();
+    qint64 StartMsecs = NotStarted; // monotonic reading at start()
 };
 
 #endif // ELAPSEDCLOCK_H

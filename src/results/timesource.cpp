@@ -1,40 +1,87 @@
 #include "timesource.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
-// Invalid while the system clock is followed.
-QDateTime &FrozenTime()
+struct CFrozenTime
 {
-    static QDateTime when;
-    return when;
+    bool On = false;
+    QDateTime Wall;
+    qint64 Monotonic = 0;
+};
+
+CFrozenTime &Frozen()
+{
+    static CFrozenTime frozen;
+    return frozen;
+}
+
+qint64 SystemMonotonicMsecs()
+{
+    static const QElapsedTimer origin = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return origin.elapsed();
+}
+
+// Time not frozen yet is frozen at the present moment first.
+CFrozenTime &Freeze()
+{
+    CFrozenTime &frozen = Frozen();
+    if (!frozen.On) {
+        frozen.Wall = QDateTime::currentDateTime();
+        frozen.Monotonic = SystemMonotonicMsecs();
+        frozen.On = true;
+    }
+    return frozen;
 }
 
 } // namespace
 
 QDateTime CTimeSource::CurrentDateTime()
 {
-    const QDateTime &frozen = FrozenTime();
-    return frozen.isValid() ? frozen : QDateTime::currentDateTime();
+    const CFrozenTime &frozen = Frozen();
+    return frozen.On ? frozen.Wall : QDateTime::currentDateTime();
 }
 
-int CTimeSource::MsecsSinceStartOfDay()
+qint64 CTimeSource::MonotonicMsecs()
 {
-    return CurrentDateTime().time().msecsSinceStartOfDay();
+    const CFrozenTime &frozen = Frozen();
+    return frozen.On ? frozen.Monotonic : SystemMonotonicMsecs();
 }
 
-// An invalid date and time means the system clock again.
 void CTimeSource::SetCurrentDateTime(const QDateTime &when)
 {
-    FrozenTime() = when.toLocalTime();
+    if (!when.isValid()) {
+        UseSystemClock();
+        return;
+    }
+    const QDateTime local = when.toLocalTime();
+    CFrozenTime &frozen = Frozen();
+    if (frozen.On)
+        frozen.Monotonic += frozen.Wall.msecsTo(local);
+    else
+        Freeze();
+    frozen.Wall = local;
 }
 
-// Time not frozen yet is frozen at the present moment first.
 void CTimeSource::Advance(qint64 ms)
 {
-    FrozenTime() = CurrentDateTime().addMSecs(ms);
+    CFrozenTime &frozen = Freeze();
+    frozen.Wall = frozen.Wall.addMSecs(ms);
+    frozen.Monotonic += ms;
+}
+
+void CTimeSource::ShiftWallClock(qint64 ms)
+{
+    CFrozenTime &frozen = Freeze();
+    frozen.Wall = frozen.Wall.addMSecs(ms);
 }
 
 void CTimeSource::UseSystemClock()
 {
-    FrozenTime() = QDateTime();
+    Frozen() = CFrozenTime();
 }
