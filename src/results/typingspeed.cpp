@@ -2,28 +2,23 @@
 
 #include "inputchange.h"
 
-namespace {
-
-// In 64 bits: characters * 60000 leaves 32 bits from 35,792 characters on.
-int PerMinute(int characters, int ms)
-{
-    return int(qint64(characters) * 60000 / ms);
-}
-
-} // namespace
+#include <QtGlobal>
 
 CTypingSpeed::CTypingSpeed()
 {
     Reset();
 }
 
-// The idle clock is left alone: only growth of the count restarts it.
-void CTypingSpeed::Reset()
+// The count at this moment is the baseline: only what grows from it counts as typed, so a run
+// resumed over a text typed before measures only what is typed now. The idle clock is left alone:
+// only growth of the count restarts it.
+void CTypingSpeed::Reset(int count)
 {
-    LastCount = 0;
+    LastCount = count;
     Speed = 0;
     Average = 0;
-    AddedCount = 0;
+    AddedCount = count;
+    StartCount = count;
     SampleClock.start();
     RunClock.start();
 }
@@ -44,7 +39,7 @@ int CTypingSpeed::Update(int count)
         return Speed;
     LastCount = count;
     SampleClock.start();
-    Speed = PerMinute(growth, elapsed);
+    Speed = int(PerMinute(growth, elapsed));
     return Speed;
 }
 
@@ -56,7 +51,7 @@ int CTypingSpeed::AverageSpeed()
     const int elapsed = RunClock.elapsed();
     if (elapsed <= 1999)
         return Average;
-    Average = PerMinute(LastCount, elapsed);
+    Average = int(PerMinute(qMax(0, LastCount - StartCount), elapsed));
     return Average;
 }
 
@@ -65,4 +60,10 @@ int CTypingSpeed::AddChange(const CInputChange &change)
     if (change.IsAtEnd())
         AddedCount += change.InsertedText.length();
     return Update(AddedCount);
+}
+
+// characters * 60000 leaves 32 bits from 35,792 characters on.
+qint64 CTypingSpeed::PerMinute(qint64 characters, qint64 ms)
+{
+    return characters * 60000 / ms;
 }

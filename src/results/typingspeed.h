@@ -3,6 +3,8 @@
 
 #include "elapsedclock.h"
 
+#include <QtGlobal>
+
 class CInputChange;
 
 // Turns a growing character count into characters per minute. A new current speed is measured
@@ -12,10 +14,13 @@ class CTypingSpeed
 public:
     CTypingSpeed();
 
-    void Reset();
+    void Reset(int count = 0);
     int Update(int count);
     int AverageSpeed();
     int AddChange(const CInputChange &change);
+
+    // Characters per minute, for ms > 0; in 64 bits, where characters * 60000 needs them.
+    static qint64 PerMinute(qint64 characters, qint64 ms);
 
 private:
     CElapsedClock SampleClock; // start of the current sample
@@ -24,7 +29,8 @@ private:
     int LastCount = 0;         // count at the start of the current sample
     int Speed = 0;
     int Average = 0;
-    int AddedCount = 0;        // characters appended through AddChange()
+    int AddedCount = 0;        // the count fed through AddChange()
+    int StartCount = 0;        // the count at Reset(): the characters already there
 };
 
 #endif // TYPINGSPEED_H

@@ -17,6 +17,9 @@ private slots:
     void averageSpeed();
     void averageFreezesWhenIdle();
     void longTextDoesNotOverflow();
+    void resetTakesTheCountAsBaseline_data();
+    void resetTakesTheCountAsBaseline();
+    void wallClockSetBackLeavesSpeed();
     void addChangeCountsOnlyAppendedText();
 };
 
@@ -113,6 +116,50 @@ void TestTypingSpeed::longTextDoesNotOverflow()
     CTimeSource::Advance(120000);
     QCOMPARE(meter.Update(100000), 50000);
     QCOMPARE(meter.AverageSpeed(), 50000);
+}
+
+// A run resumed over a text typed before: only what is typed after the Reset counts.
+void TestTypingSpeed::resetTakesTheCountAsBaseline_data()
+{
+    QTest::addColumn<int>("baseline");
+    QTest::addColumn<int>("count"); // 2500 ms after the Reset
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("average");
+
+    QTest::newRow("empty box, as before") << 0 << 100 << 2400 << 2400;
+    QTest::newRow("310 typed before") << 310 << 410 << 2400 << 2400;
+    QTest::newRow("nothing typed since") << 310 << 310 << 0 << 0;
+    QTest::newRow("deleted below it") << 310 << 300 << 0 << 0;
+}
+
+void TestTypingSpeed::resetTakesTheCountAsBaseline()
+{
+    QFETCH(int, baseline);
+    QFETCH(int, count);
+    QFETCH(int, speed);
+    QFETCH(int, average);
+
+    CTypingSpeed meter;
+    CTimeSource::Advance(5000);
+    meter.Update(baseline); // typed before
+    meter.Reset(baseline);
+    QCOMPARE(meter.AverageSpeed(), 0);
+    CTimeSource::Advance(2500);
+    QCOMPARE(meter.Update(count), speed);
+    QCOMPARE(meter.AverageSpeed(), average);
+}
+
+// The meter's clocks are the monotonic ones: setting the wall clock back an hour changes nothing.
+void TestTypingSpeed::wallClockSetBackLeavesSpeed()
+{
+    CTypingSpeed meter;
+    CTimeSource::Advance(1000);
+    CTimeSource::ShiftWallClock(-60 * 60 * 1000);
+    CTimeSource::Advance(1500);
+    QCOMPARE(meter.Update(100), 2400);
+    CTimeSource::Advance(1000);
+    meter.Update(150);
+    QCOMPARE(meter.AverageSpeed(), 100 * 60000 / 3500);
 }
 
 void TestTypingSpeed::addChangeCountsOnlyAppendedText()
