@@ -1,5 +1,7 @@
 #include "examinediff.h"
 
+#include "textbreaks.h"
+
 #include <QRegExp>
 
 #include <dtl/dtl.hpp>
@@ -9,8 +11,8 @@
 
 namespace {
 
-const QChar LineFeed = QLatin1Char('\n');
-const QChar LineSeparator = QChar(QChar::LineSeparator);
+using TextBreaks::LineFeed;
+using TextBreaks::LineSeparator;
 
 const QChar MarkDelete = QLatin1Char('-');
 const QChar MarkAdd = QLatin1Char('+');

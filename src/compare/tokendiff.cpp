@@ -1,5 +1,7 @@
 #include "tokendiff.h"
 
+#include "textbreaks.h"
+
 #include <dtl/dtl.hpp>
 
 #include <algorithm>
@@ -8,8 +10,8 @@
 
 namespace {
 
-const QChar LineFeed = QLatin1Char('\n');
-const QChar LineSeparator = QChar(QChar::LineSeparator);
+using TextBreaks::LineFeed;
+using TextBreaks::LineSeparator;
 
 // QRegExp's \b lies between a word character and any other one (or a text's end).
 bool IsWordCharacterByProperties(QChar c)

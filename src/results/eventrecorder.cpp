@@ -1,5 +1,6 @@
 #include "eventrecorder.h"
 
+#include "runevents.h"
 #include "timesource.h"
 
 void EventRecorder::Start(CElapsedClock *clock)
@@ -13,25 +14,25 @@ void EventRecorder::Start(CElapsedClock *clock)
     EventList.clear();
     Started = true;
     Paused = false;
-    Add(QStringLiteral("EventRecorder::Start"), QString());
+    Add(RunEvents::RecorderStart, QString());
 }
 
 void EventRecorder::Pause()
 {
-    Add(QStringLiteral("EventRecorder::Pause"), QString());
+    Add(RunEvents::RecorderPause, QString());
     Paused = true;
 }
 
 void EventRecorder::Continue()
 {
     Paused = false;
-    Add(QStringLiteral("EventRecorder::Continue"), QString());
+    Add(RunEvents::RecorderContinue, QString());
 }
 
 // Ending while paused records no marker and leaves the paused flag set.
 void EventRecorder::End()
 {
-    Add(QStringLiteral("EventRecorder::End"), QString());
+    Add(RunEvents::RecorderEnd, QString());
     Started = false;
 }
 
@@ -49,8 +50,7 @@ void EventRecorder::Add(const QString &type, const QString &value, const QDateTi
         return;
     Record(type, value);
     const QDateTime stamp = when ? *when : CTimeSource::CurrentDateTime();
-    EventList.last().insert(QStringLiteral("timestamp"),
-                           stamp.toString(QStringLiteral("yyyyMMddhhmmss")));
+    EventList.last().insert(RunEvents::TimestampKey, stamp.toString(RunEvents::TimestampFormat));
 }
 
 void EventRecorder::Record(const QString &type, const QString &value)
@@ -58,10 +58,10 @@ void EventRecorder::Record(const QString &type, const QString &value)
     if (!IsRecording())
         return;
     QVariantMap event;
-    event.insert(QStringLiteral("type"), type);
+    event.insert(RunEvents::TypeKey, type);
     if (ClockInUse)
-        event.insert(QStringLiteral("timecode"), ClockInUse->elapsed());
-    event.insert(QStringLiteral("value"), value);
+        event.insert(RunEvents::TimecodeKey, ClockInUse->elapsed());
+    event.insert(RunEvents::ValueKey, value);
     EventList.append(event);
 }
 
@@ -75,7 +75,7 @@ QList<QVariantMap> EventRecorder::EventsOfType(const QString &type) const
     const QVariant wanted(type);
     QList<QVariantMap> events;
     for (const QVariantMap &event : EventList) {
-        if (event.value(QStringLiteral("type")) == wanted)
+        if (event.value(RunEvents::TypeKey) == wanted)
             events.append(event);
     }
     return events;

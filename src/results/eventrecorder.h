@@ -8,9 +8,9 @@
 #include <QString>
 #include <QVariantMap>
 
-// The time-coded log of one exercise run. Each event is a map with "type", "value" (text),
-// "timecode" (ms on the clock in use) and, when recorded through Add(), "timestamp"
-// (local time as "yyyyMMddhhmmss"). Events offered while not recording are dropped.
+// The time-coded log of one exercise run. Each event is a map with a type, a value (text), a
+// timecode (ms on the clock in use) and, when recorded through Add(), a local time stamp; the
+// keys and types are those of runevents.h. Events offered while not recording are dropped.
 class EventRecorder
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "curve.h"
 #include "eventrecorder.h"
+#include "runevents.h"
 
 #include <QPen>
 #include <qwt_legend.h>
@@ -19,7 +20,7 @@ namespace {
 struct CurveEntry
 {
     const char *Title;
-    const char *EventType;
+    QLatin1String EventType;
     QColor PenColor;
     QColor FillColor; // Qt::transparent: not filled
     QwtPlotCurve::CurveStyle Style; // steps are always inverted
@@ -34,14 +35,14 @@ constexpr int Right = QwtPlot::yRight;
 
 // Indexed as CLimiterPlot::Curves.
 const CurveEntry CurveTable[] = {
-    {"Start-Stop", "exercise", Qt::green, Qt::green, Steps, Left, 0},
-    {"Progress [%]", "progress", Qt::cyan, Qt::transparent, Lines, Left, -2},
-    {"Diff", "diff", Qt::red, Qt::transparent, Lines, Left, -2},
-    {"Corrections", "crrc", QColor("orange"), Qt::transparent, Lines, Left, -2},
-    {"Average speed", "avspeed", Qt::darkGreen, Qt::transparent, Lines, Right, -2},
-    {"Speed", "speed", Qt::green, Qt::transparent, Lines, Right, -2},
-    {"Target speed", "readspeed", Qt::blue, Qt::transparent, Steps, Right, -1},
-    {"Pace [ms]", "pace", Qt::black, Qt::transparent, Steps, Right, -2},
+    {"Start-Stop", RunEvents::Exercise, Qt::green, Qt::green, Steps, Left, 0},
+    {"Progress [%]", RunEvents::Progress, Qt::cyan, Qt::transparent, Lines, Left, -2},
+    {"Diff", RunEvents::Diff, Qt::red, Qt::transparent, Lines, Left, -2},
+    {"Corrections", RunEvents::Corrections, QColor("orange"), Qt::transparent, Lines, Left, -2},
+    {"Average speed", RunEvents::AverageSpeed, Qt::darkGreen, Qt::transparent, Lines, Right, -2},
+    {"Speed", RunEvents::Speed, Qt::green, Qt::transparent, Lines, Right, -2},
+    {"Target speed", RunEvents::ReadSpeed, Qt::blue, Qt::transparent, Steps, Right, -1},
+    {"Pace [ms]", RunEvents::Pace, Qt::black, Qt::transparent, Steps, Right, -2},
 };
 
 constexpr int StartStopCurve = 0;
@@ -66,7 +67,7 @@ QBrush CurveBrush(QColor color)
 int CurveIndexOf(const QString &eventType)
 {
     for (int i = 0; i < int(std::size(CurveTable)); ++i) {
-        if (eventType == QLatin1String(CurveTable[i].EventType))
+        if (eventType == CurveTable[i].EventType)
             return i;
     }
     return -1;
@@ -74,16 +75,16 @@ int CurveIndexOf(const QString &eventType)
 
 double StartStopLevel(const QString &value)
 {
-    if (value == QLatin1String("start"))
+    if (value == RunEvents::ExerciseStart)
         return 100;
-    if (value == QLatin1String("stop"))
+    if (value == RunEvents::ExerciseStop)
         return 0;
     return 25;
 }
 
 int TimeCode(const QVariantMap &event)
 {
-    return event.value(QStringLiteral("timecode")).toInt();
+    return event.value(RunEvents::TimecodeKey).toInt();
 }
 
 } // namespace
@@ -164,10 +165,10 @@ void CLimiterPlot::SetEvents(const EventRecorder &recorder)
 
     PointList points[CurveCount];
     for (const QVariantMap &event : events) {
-        const int index = CurveIndexOf(event.value(QStringLiteral("type")).toString());
+        const int index = CurveIndexOf(event.value(RunEvents::TypeKey).toString());
         if (index < 0)
             continue;
-        const QString value = event.value(QStringLiteral("value")).toString();
+        const QString value = event.value(RunEvents::ValueKey).toString();
         const double y = index == StartStopCurve ? StartStopLevel(value) : value.toInt();
         AddPoint(points[index], TimeCode(event) / 1000.0, y);
     }

@@ -5,6 +5,7 @@
 // highlighter left in a text view, the recorded event types and the meta-object slot calls.
 
 #include "eventrecorder.h"
+#include "runevents.h"
 
 #include <QByteArray>
 #include <QMetaObject>
@@ -60,7 +61,7 @@ inline QStringList EventTypes(const EventRecorder &recorder)
 {
     QStringList types;
     for (const QVariantMap &event : recorder.Events())
-        types << event.value(QStringLiteral("type")).toString();
+        types << event.value(RunEvents::TypeKey).toString();
     return types;
 }
 
@@ -68,7 +69,7 @@ inline QStringList EventValues(const EventRecorder &recorder, const QString &typ
 {
     QStringList values;
     for (const QVariantMap &event : recorder.EventsOfType(type))
-        values << event.value(QStringLiteral("value")).toString();
+        values << event.value(RunEvents::ValueKey).toString();
     return values;
 }
 

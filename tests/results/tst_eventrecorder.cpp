@@ -1,8 +1,11 @@
 #include "elapsedclock.h"
 #include "eventrecorder.h"
+#include "runevents.h"
 #include "timesource.h"
 
 #include <QtTest>
+
+using namespace RunEvents;
 
 class TestEventRecorder : public QObject
 {
@@ -11,6 +14,9 @@ class TestEventRecorder : public QObject
 private slots:
     void init();
     void cleanup();
+
+    void vocabulary_data();
+    void vocabulary();
 
     void stateTable_data();
     void stateTable();
@@ -23,6 +29,7 @@ private slots:
     void pauseDropsEventsButNotTime();
     void eventsOfType();
     void timecodeWrapsAfterOneDay();
+    void wallClockSetBackLeavesTimecodes();
 
 private:
     static QStringList types(const EventRecorder &recorder);
@@ -46,8 +53,47 @@ QStringList TestEventRecorder::types(const EventRecorder &recorder)
 {
     QStringList result;
     for (const QVariantMap &event : recorder.Events())
-        result << event.value("type").toString();
+        result << event.value(TypeKey).toString();
     return result;
+}
+
+// The texts of a run's events, as the plot and every reader of the list expect them.
+void TestEventRecorder::vocabulary_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("text");
+
+    const QList<QPair<QLatin1String, const char *>> words = {
+        {TypeKey, "type"},
+        {ValueKey, "value"},
+        {TimecodeKey, "timecode"},
+        {TimestampKey, "timestamp"},
+        {TimestampFormat, "yyyyMMddhhmmss"},
+        {RecorderStart, "EventRecorder::Start"},
+        {RecorderPause, "EventRecorder::Pause"},
+        {RecorderContinue, "EventRecorder::Continue"},
+        {RecorderEnd, "EventRecorder::End"},
+        {Exercise, "exercise"},
+        {ExerciseStart, "start"},
+        {ExercisePause, "pause"},
+        {ExerciseStop, "stop"},
+        {Pace, "pace"},
+        {ReadSpeed, "readspeed"},
+        {Corrections, "crrc"},
+        {AverageSpeed, "avspeed"},
+        {Speed, "speed"},
+        {Diff, "diff"},
+        {Progress, "progress"},
+    };
+    for (const auto &word : words)
+        QTest::newRow(word.second) << QString(word.first) << QString::fromLatin1(word.second);
+}
+
+void TestEventRecorder::vocabulary()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, text);
+    QCOMPARE(word, text);
 }
 
 // "Add" and "Record" offer an event of the type "a" or "r"; the markers are written without
@@ -119,29 +165,29 @@ void TestEventRecorder::addedEventHasAllFourKeys()
     EventRecorder recorder;
     recorder.Start();
     CTimeSource::Advance(1234);
-    recorder.Add("speed", QString::number(-42));
+    recorder.Add(Speed, QString::number(-42));
 
     QCOMPARE(recorder.Events().size(), 2);
     const QVariantMap marker = recorder.Events().at(0);
     QCOMPARE(marker.keys(), QStringList({"timecode", "timestamp", "type", "value"}));
-    QCOMPARE(marker.value("value"), QVariant(QString()));
-    QCOMPARE(marker.value("timecode"), QVariant(0));
-    QCOMPARE(marker.value("timestamp"), QVariant("20240305140709"));
+    QCOMPARE(marker.value(ValueKey), QVariant(QString()));
+    QCOMPARE(marker.value(TimecodeKey), QVariant(0));
+    QCOMPARE(marker.value(TimestampKey), QVariant("20240305140709"));
 
     const QVariantMap event = recorder.Events().at(1);
     QCOMPARE(event.keys(), QStringList({"timecode", "timestamp", "type", "value"}));
-    QCOMPARE(event.value("type"), QVariant("speed"));
-    QCOMPARE(event.value("value"), QVariant("-42"));
-    QCOMPARE(event.value("timecode").userType(), int(QMetaType::Int));
-    QCOMPARE(event.value("timecode").toInt(), 1234);
-    QCOMPARE(event.value("timestamp"), QVariant("20240305140710"));
+    QCOMPARE(event.value(TypeKey), QVariant(Speed));
+    QCOMPARE(event.value(ValueKey), QVariant("-42"));
+    QCOMPARE(event.value(TimecodeKey).userType(), int(QMetaType::Int));
+    QCOMPARE(event.value(TimecodeKey).toInt(), 1234);
+    QCOMPARE(event.value(TimestampKey), QVariant("20240305140710"));
 }
 
 void TestEventRecorder::recordHasNoTimestamp()
 {
     EventRecorder recorder;
     recorder.Start();
-    recorder.Record("diff", "3");
+    recorder.Record(Diff, "3");
     QCOMPARE(recorder.Events().last().keys(), QStringList({"timecode", "type", "value"}));
 }
 
@@ -150,8 +196,8 @@ void TestEventRecorder::addStampsTheGivenTime()
     EventRecorder recorder;
     recorder.Start();
     const QDateTime evening(QDate(2023, 12, 31), QTime(23, 5, 59, 999));
-    recorder.Add("crrc", "1", &evening);
-    QCOMPARE(recorder.Events().last().value("timestamp"), QVariant("20231231230559"));
+    recorder.Add(Corrections, "1", &evening);
+    QCOMPARE(recorder.Events().last().value(TimestampKey), QVariant("20231231230559"));
 }
 
 void TestEventRecorder::secondStartBeginsAFreshList()
@@ -159,11 +205,11 @@ void TestEventRecorder::secondStartBeginsAFreshList()
     EventRecorder recorder;
     recorder.Start();
     CTimeSource::Advance(3000);
-    recorder.Add("exercise", "start");
+    recorder.Add(Exercise, ExerciseStart);
     recorder.Start();
 
-    QCOMPARE(types(recorder), QStringList{"EventRecorder::Start"});
-    QCOMPARE(recorder.Events().first().value("timecode"), QVariant(0));
+    QCOMPARE(types(recorder), QStringList{RecorderStart});
+    QCOMPARE(recorder.Events().first().value(TimecodeKey), QVariant(0));
 }
 
 void TestEventRecorder::outsideClockIsUsedAsItRuns()
@@ -175,11 +221,11 @@ void TestEventRecorder::outsideClockIsUsedAsItRuns()
     EventRecorder recorder;
     recorder.Start(&clock);
     QCOMPARE(recorder.Clock(), &clock);
-    QCOMPARE(recorder.Events().first().value("timecode"), QVariant(5000));
+    QCOMPARE(recorder.Events().first().value(TimecodeKey), QVariant(5000));
 
     recorder.Start();
     QVERIFY(recorder.Clock() != &clock);
-    QCOMPARE(recorder.Events().first().value("timecode"), QVariant(0));
+    QCOMPARE(recorder.Events().first().value(TimecodeKey), QVariant(0));
 }
 
 void TestEventRecorder::clockStaysSetAfterEnd()
@@ -201,34 +247,34 @@ void TestEventRecorder::pauseDropsEventsButNotTime()
     CTimeSource::Advance(1000);
     recorder.Pause();
     CTimeSource::Advance(4000);
-    recorder.Add("speed", "100");
+    recorder.Add(Speed, "100");
     recorder.Continue();
 
     QCOMPARE(types(recorder),
-             QStringList({"EventRecorder::Start", "EventRecorder::Pause", "EventRecorder::Continue"}));
-    QCOMPARE(recorder.Events().at(1).value("timecode"), QVariant(1000));
-    QCOMPARE(recorder.Events().at(2).value("timecode"), QVariant(5000));
+             QStringList({RecorderStart, RecorderPause, RecorderContinue}));
+    QCOMPARE(recorder.Events().at(1).value(TimecodeKey), QVariant(1000));
+    QCOMPARE(recorder.Events().at(2).value(TimecodeKey), QVariant(5000));
 }
 
 void TestEventRecorder::eventsOfType()
 {
     EventRecorder recorder;
     recorder.StartOrContinue();
-    const QStringList values{"start", "pause", "start", "stop"};
+    const QStringList values{ExerciseStart, ExercisePause, ExerciseStart, ExerciseStop};
     for (const QString &value : values) {
-        recorder.Add("exercise", value);
-        recorder.Add("pace", "1000");
-        recorder.Add("speed", "250");
+        recorder.Add(Exercise, value);
+        recorder.Add(Pace, "1000");
+        recorder.Add(Speed, "250");
     }
     recorder.End();
 
-    const QList<QVariantMap> exercise = recorder.EventsOfType("exercise");
+    const QList<QVariantMap> exercise = recorder.EventsOfType(Exercise);
     QStringList found;
     for (const QVariantMap &event : exercise)
-        found << event.value("value").toString();
+        found << event.value(ValueKey).toString();
     QCOMPARE(found, values);
     QCOMPARE(recorder.EventsOfType("Exercise").size(), 0);
-    QCOMPARE(recorder.EventsOfType("readspeed").size(), 0);
+    QCOMPARE(recorder.EventsOfType(ReadSpeed).size(), 0);
 }
 
 void TestEventRecorder::timecodeWrapsAfterOneDay()
@@ -238,17 +284,35 @@ void TestEventRecorder::timecodeWrapsAfterOneDay()
     EventRecorder recorder;
     recorder.Start();
     CTimeSource::Advance(2 * 60 * 1000);
-    recorder.Add("progress", "1"); // past midnight
+    recorder.Add(Progress, "1"); // past midnight
     CTimeSource::Advance(day - 2 * 60 * 1000 - 1);
-    recorder.Add("progress", "2");
+    recorder.Add(Progress, "2");
     CTimeSource::Advance(1 + 250);
-    recorder.Add("progress", "3");
+    recorder.Add(Progress, "3");
 
-    const QList<QVariantMap> events = recorder.EventsOfType("progress");
-    QCOMPARE(events.at(0).value("timecode"), QVariant(2 * 60 * 1000));
-    QCOMPARE(events.at(1).value("timecode"), QVariant(day - 1));
-    QCOMPARE(events.at(2).value("timecode"), QVariant(250));
-    QCOMPARE(events.at(2).value("timestamp"), QVariant("20240306235900"));
+    const QList<QVariantMap> events = recorder.EventsOfType(Progress);
+    QCOMPARE(events.at(0).value(TimecodeKey), QVariant(2 * 60 * 1000));
+    QCOMPARE(events.at(1).value(TimecodeKey), QVariant(day - 1));
+    QCOMPARE(events.at(2).value(TimecodeKey), QVariant(250));
+    QCOMPARE(events.at(2).value(TimestampKey), QVariant("20240306235900"));
+}
+
+// Summer time ends, or the clock is set back by hand: the timecodes go on, the stamps follow the
+// wall clock.
+void TestEventRecorder::wallClockSetBackLeavesTimecodes()
+{
+    CTimeSource::SetCurrentDateTime(QDateTime(QDate(2024, 10, 27), QTime(2, 50)));
+    EventRecorder recorder;
+    recorder.Start();
+    CTimeSource::Advance(5 * 60 * 1000);
+    CTimeSource::ShiftWallClock(-60 * 60 * 1000);
+    CTimeSource::Advance(15 * 60 * 1000);
+    recorder.Add(Speed, "300");
+
+    const QVariantMap event = recorder.Events().last();
+    QCOMPARE(event.value(TimecodeKey), QVariant(20 * 60 * 1000));
+    QCOMPARE(event.value(TimestampKey), QVariant("20241027021000"));
+    QCOMPARE(recorder.Clock()->elapsed(), 20 * 60 * 1000);
 }
 
 QTEST_GUILESS_MAIN(TestEventRecorder)

@@ -1,6 +1,7 @@
 #include "elapsedclock.h"
 #include "eventrecorder.h"
 #include "limiterplot.h"
+#include "runevents.h"
 #include "timesource.h"
 
 #include <QLayout>
@@ -14,6 +15,8 @@
 #include <qwt_plot_magnifier.h>
 #include <qwt_plot_panner.h>
 #include <qwt_scale_div.h>
+
+using namespace RunEvents;
 
 struct TimedEvent
 {
@@ -248,15 +251,15 @@ void TestLimiterPlot::pointsFromEvents_data()
     QTest::addColumn<CurvePoints>("expected"); // curves not named stay empty
 
     QTest::newRow("exercise levels")
-            << Run{{1000, "exercise", "start"}, {3000, "exercise", "pause"},
-                   {4000, "exercise", "Start"}, {6000, "exercise", "stop"}}
+            << Run{{1000, Exercise, ExerciseStart}, {3000, Exercise, ExercisePause},
+                   {4000, Exercise, "Start"}, {6000, Exercise, ExerciseStop}}
             << 8000 << -1 << 8.0
             << CurvePoints{{"Start-Stop", {{0, 100}, {1, 100}, {3, 25}, {4, 25}, {6, 0}, {8, 0}}}};
 
     QTest::newRow("each type to its curve")
-            << Run{{500, "exercise", "start"}, {1000, "progress", "10"}, {2000, "diff", "2"},
-                   {3000, "crrc", "1"}, {4000, "avspeed", "150"}, {5000, "speed", "200"},
-                   {6000, "readspeed", "600"}, {7000, "pace", "1000"}}
+            << Run{{500, Exercise, ExerciseStart}, {1000, Progress, "10"}, {2000, Diff, "2"},
+                   {3000, Corrections, "1"}, {4000, AverageSpeed, "150"}, {5000, Speed, "200"},
+                   {6000, ReadSpeed, "600"}, {7000, Pace, "1000"}}
             << 8000 << -1 << 8.0
             << CurvePoints{{"Start-Stop", {{0, 100}, {0.5, 100}, {8, 100}}},
                            {"Progress [%]", {{0, 10}, {1, 10}, {8, 10}}},
@@ -268,31 +271,31 @@ void TestLimiterPlot::pointsFromEvents_data()
                            {"Pace [ms]", {{0, 1000}, {7, 1000}, {8, 1000}}}};
 
     QTest::newRow("one correction in a 10 s run")
-            << Run{{5000, "crrc", "3"}} << 10000 << -1 << 10.0
+            << Run{{5000, Corrections, "3"}} << 10000 << -1 << 10.0
             << CurvePoints{{"Corrections", {{0, 3}, {5, 3}, {10, 3}}}};
 
     QTest::newRow("values that are no integer plot 0")
-            << Run{{1000, "speed", "abc"}, {2000, "speed", ""}, {3000, "speed", "3.5"},
-                   {4000, "speed", "42"}}
+            << Run{{1000, Speed, "abc"}, {2000, Speed, ""}, {3000, Speed, "3.5"},
+                   {4000, Speed, "42"}}
             << 5000 << -1 << 5.0
             << CurvePoints{{"Speed", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 42}, {5, 42}}}};
 
     QTest::newRow("types differing in case are skipped")
-            << Run{{500, "Exercise", "start"}, {1000, "Speed", "300"}, {2000, "speed", "200"}}
+            << Run{{500, "Exercise", "start"}, {1000, "Speed", "300"}, {2000, Speed, "200"}}
             << 3000 << -1 << 3.0 << CurvePoints{{"Speed", {{0, 200}, {2, 200}, {3, 200}}}};
 
     QTest::newRow("exactly a tenth of a second")
-            << Run{{50, "crrc", "1"}} << 100 << -1 << 0.1
+            << Run{{50, Corrections, "1"}} << 100 << -1 << 0.1
             << CurvePoints{{"Corrections", {{0, 1}, {0.05, 1}, {0.1, 1}}}};
 
     // 5100 − 5000 ms must give 0.1 s, as 5.1 − 5.0 s would not.
     QTest::newRow("a tenth of a second on a running clock")
-            << Run{{50, "crrc", "1"}} << 100 << 5000 << 0.1
+            << Run{{50, Corrections, "1"}} << 100 << 5000 << 0.1
             << CurvePoints{{"Corrections", {{0, 1}, {5.05, 1}, {0.1, 1}}}};
 
     // A clock that ran before Start: x is the time code itself, the duration last minus first.
     QTest::newRow("time codes are not shifted")
-            << Run{{2000, "crrc", "4"}} << 5000 << 5000 << 5.0
+            << Run{{2000, Corrections, "4"}} << 5000 << 5000 << 5.0
             << CurvePoints{{"Corrections", {{0, 4}, {7, 4}, {5, 4}}}};
 }
 
@@ -337,7 +340,7 @@ void TestLimiterPlot::plotKeptForTooFewOrTooShortRecords()
 
     CLimiterPlot plot;
     EventRecorder previous;
-    Record(previous, {{5000, "crrc", "3"}}, 10000);
+    Record(previous, {{5000, Corrections, "3"}}, 10000);
     plot.SetEvents(previous);
     const CurvePoints before = AllSamples(plot);
 
@@ -364,7 +367,7 @@ void TestLimiterPlot::legendHidesCurveAcrossSetEvents()
 {
     CLimiterPlot plot;
     EventRecorder recorder;
-    Record(recorder, {{1000, "speed", "300"}, {1000, "pace", "1000"}}, 2000);
+    Record(recorder, {{1000, Speed, "300"}, {1000, Pace, "1000"}}, 2000);
     plot.SetEvents(recorder);
     QVERIFY(Axis(plot, QwtPlot::yRight).maxValue() >= 1000);
 
@@ -404,7 +407,7 @@ void TestLimiterPlot::nextSetEventsUndoesZoomAndPan()
     QVERIFY(QTest::qWaitForWindowExposed(&plot));
 
     EventRecorder recorder;
-    Record(recorder, {{1000, "diff", "4"}, {1000, "speed", "300"}}, 10000);
+    Record(recorder, {{1000, Diff, "4"}, {1000, Speed, "300"}}, 10000);
     plot.SetEvents(recorder);
     const QwtInterval left = Axis(plot, QwtPlot::yLeft);
     const QwtInterval right = Axis(plot, QwtPlot::yRight);
