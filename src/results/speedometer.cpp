@@ -1,13 +1,21 @@
 #include "speedometer.h"
 
+#include "speedoscaledraw.h"
+
 #include <qwt_dial_needle.h>
-#include <qwt_round_scale_draw.h>
+
+namespace {
+// The scale's labels are drawn in the dial's font: this much of the usual size keeps the thirteen
+// labels apart on the form's 160 x 160 pixels.
+constexpr double ScaleFontFactor = 0.8;
+} // namespace
 
 CSpeedoMeter::CSpeedoMeter(QWidget *parent)
     : QwtDial(parent)
 {
     setWrapping(false);
     setReadOnly(true);
+    setScaleDraw(new CSpeedoScaleDraw);
 
     setScale(0.0, 1200.0);
     setTotalSteps(100);
@@ -26,13 +34,10 @@ CSpeedoMeter::CSpeedoMeter(QWidget *parent)
     setNeedle(new QwtDialSimpleNeedle(QwtDialSimpleNeedle::Arrow, true, Qt::red,
                                       QColor(Qt::gray).lighter(130)));
 
-    QwtRoundScaleDraw *scale = scaleDraw();
-    scale->enableComponent(QwtAbstractScaleDraw::Backbone, false);
-    scale->enableComponent(QwtAbstractScaleDraw::Ticks, true);
-    scale->enableComponent(QwtAbstractScaleDraw::Labels, true);
-    scale->setTickLength(QwtScaleDiv::MinorTick, 0);
-    scale->setTickLength(QwtScaleDiv::MediumTick, 5);
-    scale->setTickLength(QwtScaleDiv::MajorTick, 10);
-    scale->setPenWidth(1);
-    scale->setSpacing(5.0);
+    QFont scaleFont = font();
+    if (scaleFont.pointSizeF() > 0)
+        scaleFont.setPointSizeF(scaleFont.pointSizeF() * ScaleFontFactor);
+    else
+        scaleFont.setPixelSize(qMax(1, qRound(scaleFont.pixelSize() * ScaleFontFactor)));
+    setFont(scaleFont);
 }

@@ -1,9 +1,55 @@
 #include "speedometer.h"
+#include "speedoscaledraw.h"
 
+#include <QPainter>
 #include <QtMath>
 #include <QtTest>
 #include <qwt_round_scale_draw.h>
 #include <qwt_scale_div.h>
+#include <qwt_text.h>
+
+namespace {
+
+// The dial's own scale, which also draws each label alone on an image of its own and keeps the
+// rectangle that the label's pixels cover.
+class CLabelProbe : public CSpeedoScaleDraw
+{
+public:
+    explicit CLabelProbe(QSize size)
+        : Size(size)
+    {
+    }
+
+    mutable QMap<double, QRect> Rects;
+
+protected:
+    void drawLabel(QPainter *painter, double value) const override
+    {
+        QImage image(Size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter alone(&image);
+        alone.setTransform(painter->transform());
+        alone.setFont(painter->font());
+        alone.setPen(painter->pen());
+        CSpeedoScaleDraw::drawLabel(&alone, value);
+        alone.end();
+
+        QRect covered;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    covered |= QRect(x, y, 1, 1);
+            }
+        }
+        Rects[value] = covered;
+        CSpeedoScaleDraw::drawLabel(painter, value);
+    }
+
+private:
+    QSize Size;
+};
+
+} // namespace
 
 class TestSpeedoMeter : public QObject
 {
@@ -16,6 +62,9 @@ private slots:
     void valueClampedToScale();
     void userInputChangesNothing();
     void scaleTicks();
+    void labelsPlainNumbers();
+    void labelsApartAtFormSize_data();
+    void labelsApartAtFormSize();
     void needlePointsAtValue_data();
     void needlePointsAtValue();
 };
@@ -98,6 +147,54 @@ void TestSpeedoMeter::scaleTicks()
     QCOMPARE(scale->tickLength(QwtScaleDiv::MajorTick), 10.0);
     QVERIFY(!scale->hasComponent(QwtAbstractScaleDraw::Backbone));
     QVERIFY(scale->hasComponent(QwtAbstractScaleDraw::Labels));
+}
+
+void TestSpeedoMeter::labelsPlainNumbers()
+{
+    CSpeedoMeter dial;
+    const QwtRoundScaleDraw *scale = dial.scaleDraw();
+    QCOMPARE(scale->label(0).text(), QStringLiteral("0"));
+    QCOMPARE(scale->label(500).text(), QStringLiteral("500"));
+    QCOMPARE(scale->label(1000).text(), QStringLiteral("1000"));
+    QCOMPARE(scale->label(1200).text(), QStringLiteral("1200"));
+}
+
+// The application font in use when the dial is made, as on desktops of several font sizes.
+void TestSpeedoMeter::labelsApartAtFormSize_data()
+{
+    QTest::addColumn<int>("points");
+    for (int points : {8, 9, 10, 11})
+        QTest::newRow(qPrintable(QStringLiteral("%1 pt").arg(points))) << points;
+}
+
+void TestSpeedoMeter::labelsApartAtFormSize()
+{
+    QFETCH(int, points);
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points));
+    CSpeedoMeter dial;
+    QApplication::setFont(before);
+    QVERIFY(dial.font().pointSizeF() < points);
+
+    dial.resize(160, 160);
+    auto *probe = new CLabelProbe(dial.size());
+    dial.setScaleDraw(probe);
+    QCOMPARE(probe->scaleDiv().ticks(QwtScaleDiv::MajorTick).size(), 13);
+    dial.grab();
+
+    QCOMPARE(probe->Rects.size(), 13);
+    const QList<double> values = probe->Rects.keys();
+    for (int i = 0; i < values.size(); ++i) {
+        const QRect rect = probe->Rects.value(values.at(i));
+        QVERIFY2(!rect.isEmpty(), qPrintable(QString::number(values.at(i))));
+        QVERIFY2(dial.rect().contains(rect), qPrintable(QString::number(values.at(i))));
+        // At least a pixel clear between two labels.
+        for (int j = i + 1; j < values.size(); ++j) {
+            const QRect other = probe->Rects.value(values.at(j)).adjusted(-1, -1, 1, 1);
+            QVERIFY2(!rect.intersects(other),
+                     qPrintable(QStringLiteral("%1 and %2").arg(values.at(i)).arg(values.at(j))));
+        }
+    }
 }
 
 void TestSpeedoMeter::needlePointsAtValue_data()
