@@ -4,6 +4,8 @@
 #include "examineresult.h"
 #include "exercisesentenceinput.h"
 #include "myhighlighter.h"
+#include "runevents.h"
+#include "textbreaks.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QProgressBar>
 #include <QRegExp>
 #include <QTextCursor>
+
+#include <initializer_list>
 
 namespace {
 
@@ -35,25 +39,52 @@ void ShowCount(QProgressBar *bar, int count)
     bar->setValue(count);
 }
 
-// A background that is white with a green band from x to x + 0.025: the target speed.
-QString SpeedBandStyle(double x)
+// The length of an edit's plain text, without copying it out of the document: every character
+// but the last block's separator.
+int PlainTextLength(const QPlainTextEdit *edit)
 {
-    return QStringLiteral("QProgressBar{background-color: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                          "stop:0 white, stop:%1 white, stop:%2 green, stop:%3 green, "
-                          "stop:%4 white, stop:1 white);}")
-        .arg(x - 0.005)
-        .arg(x)
-        .arg(x + 0.025)
-        .arg(x + 0.03);
+    return edit->document()->characterCount() - 1;
 }
 
-// A background that is blue up to f and white after it: the target position.
+struct CGradientStop
+{
+    double Position;
+    const char *Colour;
+};
+
+// A horizontal gradient behind a progress bar's chunk. Qt drops a stop outside 0 to 1 with a
+// warning, so such a stop is left out of the text, judged by the number as written: the bar looks
+// the same.
+QString BarBackgroundStyle(std::initializer_list<CGradientStop> stops)
+{
+    QString gradient;
+    for (const CGradientStop &stop : stops) {
+        const QString position = QStringLiteral("%1").arg(stop.Position);
+        const double written = position.toDouble();
+        if (written < 0.0 || written > 1.0)
+            continue;
+        gradient += QStringLiteral(", stop:%1 %2").arg(position, QLatin1String(stop.Colour));
+    }
+    return QStringLiteral("QProgressBar{background-color: qlineargradient(x1:0, y1:0, x2:1, "
+                          "y2:0%1);}")
+        .arg(gradient);
+}
+
+// White with a green band from x to x + 0.025: the target speed.
+QString SpeedBandStyle(double x)
+{
+    return BarBackgroundStyle({{0, "white"},
+                               {x - 0.005, "white"},
+                               {x, "green"},
+                               {x + 0.025, "green"},
+                               {x + 0.03, "white"},
+                               {1, "white"}});
+}
+
+// Blue up to f and white after it: the target position.
 QString TargetMarkerStyle(double f)
 {
-    return QStringLiteral("QProgressBar{background-color: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                          "stop:0 blue, stop:%1 blue, stop:%2 white, stop:1 white);}")
-        .arg(f - 0.005)
-        .arg(f);
+    return BarBackgroundStyle({{0, "blue"}, {f - 0.005, "blue"}, {f, "white"}, {1, "white"}});
 }
 
 } // namespace
@@ -177,7 +208,7 @@ void MainWindow::on_listWidgetSelectExerciseFiles_currentRowChanged(int currentR
     if (currentRow < 0 || currentRow >= ExerciseTexts.size())
         return;
     const QString text = ExerciseTexts.at(currentRow);
-    const int lineFeed = text.indexOf(QLatin1Char('\n'));
+    const int lineFeed = text.indexOf(TextBreaks::LineFeed);
     if (lineFeed >= 0)
         ShowPreview(ExerciseTitles.at(currentRow), text.mid(lineFeed + 1), text.left(lineFeed));
     else
@@ -249,10 +280,14 @@ void MainWindow::on_pushButtonStart_clicked()
     ui->plainTextEditSentenceInput->setEnabled(true);
     ui->plainTextEditSentenceInput->setFocus(Qt::OtherFocusReason);
 
-    // After a Pause the same recording goes on; after a Stop a fresh one begins.
+    // After a Pause the same recording goes on; after a Stop a fresh one begins. Text already in
+    // the box (a resumed run, or "View exercise" after Stop) counts as typed before.
+    const int typed = PlainTextLength(ui->plainTextEditSentenceInput);
+    if (!Recorder.IsStarted())
+        TypedAtRecordingStart = typed;
     Recorder.StartOrContinue();
-    Recorder.Add(QStringLiteral("exercise"), QStringLiteral("start"));
-    TypingSpeed.Reset();
+    Recorder.Add(RunEvents::Exercise, RunEvents::ExerciseStart);
+    TypingSpeed.Reset(typed);
     on_spinBoxPaceSpeed_valueChanged(0);
     on_spinBoxReadSpeed_valueChanged(0);
 }
@@ -266,7 +301,7 @@ void MainWindow::on_pushButtonPause_clicked()
     ui->plainTextEditSentenceInput->setEnabled(false);
     ReadTimer.stop();
     PaceTimer.stop();
-    Recorder.Add(QStringLiteral("exercise"), QStringLiteral("pause"));
+    Recorder.Add(RunEvents::Exercise, RunEvents::ExercisePause);
 }
 
 // Judges the comparison of the last examination; what was typed after it is not compared again.
@@ -274,7 +309,7 @@ void MainWindow::on_pushButtonStop_clicked()
 {
     ReadTimer.stop();
     PaceTimer.stop();
-    Recorder.Add(QStringLiteral("exercise"), QStringLiteral("stop"));
+    Recorder.Add(RunEvents::Exercise, RunEvents::ExerciseStop);
     Recorder.End();
 
     // The runs describe the text as it was compared, which the typist may have edited since:
@@ -359,14 +394,14 @@ void MainWindow::slot_PaceFlash()
 void MainWindow::on_spinBoxPaceSpeed_valueChanged(int)
 {
     const int pace = ui->spinBoxPaceSpeed->value();
-    Recorder.Add(QStringLiteral("pace"), QString::number(pace));
+    Recorder.Add(RunEvents::Pace, QString::number(pace));
     PaceTimer.start(pace);
 }
 
 void MainWindow::on_spinBoxReadSpeed_valueChanged(int)
 {
     const int speed = ui->spinBoxReadSpeed->value();
-    Recorder.Add(QStringLiteral("readspeed"), QString::number(speed));
+    Recorder.Add(RunEvents::ReadSpeed, QString::number(speed));
     ReadTimer.start(60000 / speed);
 
     QProgressBar *bar = ui->progressBarExerciseSpeed;
@@ -392,58 +427,34 @@ void MainWindow::ApplyDiffMarking(CMyHighlighter *highlighter, bool exerciseSide
 void MainWindow::slot_ExerciseSentenceResult(int)
 {
     const QString typed = TypedText();
-
-    if (!ui->checkBoxFreezeSesUpdate->isChecked())
-        ui->plainTextEditSesOutput->setPlainText(ExamineDiff.SesText);
-
-    if (const CElapsedClock *clock = Recorder.Clock()) {
-        const int ms = clock->elapsed();
-        // 64 bits: the product passes 32 bits from 35,792 typed characters on.
-        const qint64 average = ms > 999 ? qint64(typed.length()) * 60000 / ms : 0;
-        const int shown = int(qMin<qint64>(average, MaxSpeed));
-        Recorder.Add(QStringLiteral("avspeed"), QString::number(shown));
-        ShowAverageSpeed(shown);
-    }
-
-    const int speed = qMin(TypingSpeed.Update(typed.length()), MaxSpeed);
-    Recorder.Add(QStringLiteral("speed"), QString::number(speed));
-    ui->widgetSpeedoMeter->setValue(double(speed));
-
-    const int progress = ui->plainTextEditSentenceInput->ProgressPercent();
-    const int readPosition = ReadPosition;
-    const int length = ExerciseText.length();
-
-    CExamineResult result;
-    result.Examine(ExamineDiff, ExerciseText, typed);
-    const int total = result.Count();
-    ShowCount(ui->progressBarExerciseDiff, total);
-    Recorder.Add(QStringLiteral("diff"), QString::number(total));
-    Recorder.Add(QStringLiteral("progress"), QString::number(progress));
-
-    // Without its own underline the target mark rides on the next word; while the underline is
-    // on, the read tick moves it.
-    const bool markNext = ui->checkBoxMarkShowWord->isChecked();
-    const int nextPosition = markNext ? ExamineDiff.PosExercise : 0;
-    HighlighterExercise->SetWordMark(nextPosition, NextWordSlot, !markNext, true, markNext);
-    if (!ui->checkBoxReadShowWord->isChecked())
-        HighlighterExercise->SetWordMark(nextPosition, TargetWordSlot, !markNext, true, markNext);
-
-    HighlighterExercise->slot_DiffChanged();
-    HighlighterInput->slot_DiffChanged();
-
-    QProgressBar *bar = ui->progressBarExerciseProgress;
-    // The length of the view's plain text, without copying it out of the document: every
-    // character but the last block's separator.
-    bar->setMaximum(ui->plainTextEditSentenceExercise->document()->characterCount() - 1);
-    bar->setValue(ExamineDiff.PosExercise);
-    const double target = length > 0 ? qMin(readPosition * 100 / length, 100) / 100.0 : 1.0;
-    bar->setStyleSheet(TargetMarkerStyle(target));
+    ShowEditScript();
+    ShowAverageSpeed(typed.length());
+    ShowSpeed(typed.length());
+    ShowErrorCount(typed);
+    ShowMarks();
+    ShowProgress();
 }
 
-// The bar keeps its maximum, which also places the target band; beyond it the bar shows full
-// and its text names the true speed.
-void MainWindow::ShowAverageSpeed(int speed)
+void MainWindow::ShowEditScript()
 {
+    if (!ui->checkBoxFreezeSesUpdate->isChecked())
+        ui->plainTextEditSesOutput->setPlainText(ExamineDiff.SesText);
+}
+
+// Over the characters typed since the recording began, on the recorder's clock. The bar keeps
+// its maximum, which also places the target band; beyond it the bar shows full and its text
+// names the true speed.
+void MainWindow::ShowAverageSpeed(int typedLength)
+{
+    const CElapsedClock *clock = Recorder.Clock();
+    if (!clock)
+        return;
+    const int ms = clock->elapsed();
+    const int typed = qMax(0, typedLength - TypedAtRecordingStart);
+    const int speed =
+        ms > 999 ? int(qMin<qint64>(CTypingSpeed::PerMinute(typed, ms), MaxSpeed)) : 0;
+    Recorder.Add(RunEvents::AverageSpeed, QString::number(speed));
+
     QProgressBar *bar = ui->progressBarExerciseSpeed;
     QString format = tr("%v cpm");
     if (speed > bar->maximum())
@@ -452,10 +463,54 @@ void MainWindow::ShowAverageSpeed(int speed)
     bar->setValue(qMin(speed, bar->maximum()));
 }
 
+void MainWindow::ShowSpeed(int typedLength)
+{
+    const int speed = qMin(TypingSpeed.Update(typedLength), MaxSpeed);
+    Recorder.Add(RunEvents::Speed, QString::number(speed));
+    ui->widgetSpeedoMeter->setValue(double(speed));
+}
+
+void MainWindow::ShowErrorCount(const QString &typed)
+{
+    CExamineResult result;
+    result.Examine(ExamineDiff, ExerciseText, typed);
+    const int total = result.Count();
+    ShowCount(ui->progressBarExerciseDiff, total);
+    Recorder.Add(RunEvents::Diff, QString::number(total));
+}
+
+// The next word, the target word and the errors in both texts. Without its own underline the
+// target mark rides on the next word; while the underline is on, the read tick moves it.
+void MainWindow::ShowMarks()
+{
+    const bool markNext = ui->checkBoxMarkShowWord->isChecked();
+    const int nextPosition = markNext ? ExamineDiff.PosExercise : 0;
+    HighlighterExercise->SetWordMark(nextPosition, NextWordSlot, !markNext, true, markNext);
+    if (!ui->checkBoxReadShowWord->isChecked())
+        HighlighterExercise->SetWordMark(nextPosition, TargetWordSlot, !markNext, true, markNext);
+
+    HighlighterExercise->slot_DiffChanged();
+    HighlighterInput->slot_DiffChanged();
+}
+
+// The confirmed position on the progress bar, the target position behind it.
+void MainWindow::ShowProgress()
+{
+    Recorder.Add(RunEvents::Progress,
+                 QString::number(ui->plainTextEditSentenceInput->ProgressPercent()));
+
+    QProgressBar *bar = ui->progressBarExerciseProgress;
+    bar->setMaximum(PlainTextLength(ui->plainTextEditSentenceExercise));
+    bar->setValue(ExamineDiff.PosExercise);
+    const int length = ExerciseText.length();
+    const double target = length > 0 ? qMin(ReadPosition * 100 / length, 100) / 100.0 : 1.0;
+    bar->setStyleSheet(TargetMarkerStyle(target));
+}
+
 void MainWindow::slot_IsCorrecting(int Count, int)
 {
     ShowCount(ui->progressBarExerciseCorrection, Count);
-    Recorder.Add(QStringLiteral("crrc"), QString::number(Count));
+    Recorder.Add(RunEvents::Corrections, QString::number(Count));
 }
 
 // No result is saved anywhere.

@@ -66,8 +66,15 @@ private:
     void ShowPreview(const QString &name, const QString &body, const QString &language);
     void ScrollExerciseTo(int position);
     void ApplyDiffMarking(CMyHighlighter *highlighter, bool exerciseSide);
-    void ShowAverageSpeed(int speed);
     QString TypedText() const;
+
+    // The live update after each examination, one part of the page each.
+    void ShowEditScript();
+    void ShowAverageSpeed(int typedLength);
+    void ShowSpeed(int typedLength);
+    void ShowErrorCount(const QString &typed);
+    void ShowMarks();
+    void ShowProgress();
 
     Ui_MainWindow *ui;
     CMyHighlighter *HighlighterExercise = nullptr;
@@ -78,6 +85,7 @@ private:
     int ReadPosition = 0;
     QTimer PaceTimer;
     EventRecorder Recorder;
+    int TypedAtRecordingStart = 0; // typed length when the recording began
     CTypingSpeed TypingSpeed;
     QStringList ExerciseTitles;
     QStringList ExerciseTexts;

@@ -7,6 +7,7 @@
 #include "exercisesentenceinput.h"
 #include "limiterplot.h"
 #include "mainwindow.h"
+#include "runevents.h"
 #include "speedometer.h"
 #include "timesource.h"
 #include "windowprobe.h"
@@ -20,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QtTest>
@@ -28,6 +30,7 @@
 #include <memory>
 
 using namespace WindowProbe;
+using namespace RunEvents;
 
 namespace {
 
@@ -63,6 +66,9 @@ private slots:
     void readInterval();
     void speedBarTargetBand_data();
     void speedBarTargetBand();
+    void noQtWarningAtAnyTargetSpeed();
+    void barsLookAsWithEveryStop_data();
+    void barsLookAsWithEveryStop();
     void readPositionStopsAfterTextEnd();
     void targetWordFollowsReadTick();
     void recallBait_data();
@@ -73,6 +79,8 @@ private slots:
     void stopLeavesButtonsAndTypingBox();
     void metronomeFlash();
     void exerciseViewFollowsTyping();
+    void clicksLeaveTheKeysToTheTypingBox_data();
+    void clicksLeaveTheKeysToTheTypingBox();
     void errorMarksFollowSwitchAtNextExamination();
 
     // Live update and results
@@ -80,6 +88,8 @@ private slots:
     void averageSpeed();
     void averageSpeedNeedsRecorderClock();
     void currentSpeedOnDial();
+    void speedsTellWhatWasTyped_data();
+    void speedsTellWhatWasTyped();
     void errorBarMaximum_data();
     void errorBarMaximum();
     void targetMarker_data();
@@ -145,10 +155,7 @@ private:
         QVERIFY(Examine());
     }
     void Update() { QVERIFY(CallWith("slot_ExerciseSentenceResult", 1)); }
-    QStringList Values(const char *type) const
-    {
-        return EventValues(Window->Recorder, QString::fromLatin1(type));
-    }
+    QStringList Values(QLatin1String type) const { return EventValues(Window->Recorder, type); }
     static void SaveScreenshot(QWidget *window, const char *file);
 
     std::unique_ptr<MainWindow> Window;
@@ -390,7 +397,7 @@ void TestExerciseFlow::readInterval()
     QVERIFY(CallWith("on_spinBoxReadSpeed_valueChanged", 0));
     QVERIFY(Window->ReadTimer.isActive());
     QCOMPARE(Window->ReadTimer.interval(), interval);
-    QCOMPARE(Values("readspeed").last(), QString::number(speed));
+    QCOMPARE(Values(ReadSpeed).last(), QString::number(speed));
 }
 
 void TestExerciseFlow::speedBarTargetBand_data()
@@ -402,7 +409,7 @@ void TestExerciseFlow::speedBarTargetBand_data()
                             "stop:0.63 white, stop:1 white";
     QTest::newRow("1100, cut at the end") << 1100
                                           << "stop:0 white, stop:0.995 white, stop:1 green, "
-                                             "stop:1.025 green, stop:1.03 white, stop:1 white";
+                                             "stop:1 white";
     QTest::newRow("50") << 50
                         << "stop:0 white, stop:0.045 white, stop:0.05 green, stop:0.075 green, "
                            "stop:0.08 white, stop:1 white";
@@ -418,6 +425,74 @@ void TestExerciseFlow::speedBarTargetBand()
              QStringLiteral("QProgressBar{background-color: qlineargradient(x1:0, y1:0, x2:1, "
                             "y2:0, %1);}")
                  .arg(stops));
+}
+
+// Qt warns of every gradient stop outside 0 to 1 that a style sheet gives it.
+void TestExerciseFlow::noQtWarningAtAnyTargetSpeed()
+{
+    Window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                messages << message;
+        });
+    StartExerciseWith(QStringLiteral("alpha beta gamma delta epsilon"));
+    Button("pushButtonStart")->click();
+    auto *speed = W<QSpinBox>("spinBoxReadSpeed");
+    for (int target = 0; target <= 1200; target += 10) {
+        speed->setValue(target);
+        Window->ReadPosition = target * Window->ExerciseText.length() / 1200;
+        TypeAndExamine(Window->ExerciseText.left(target / 40));
+        Bar("progressBarExerciseSpeed")->grab();
+        Bar("progressBarExerciseProgress")->grab();
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+}
+
+// The stops left out are those Qt drops: each bar is drawn as from the whole template.
+void TestExerciseFlow::barsLookAsWithEveryStop_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("everyStop");
+    const QString band = QStringLiteral(
+        "QProgressBar{background-color: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 white, "
+        "stop:%1 white, stop:%2 green, stop:%3 green, stop:%4 white, stop:1 white);}");
+    QTest::newRow("target speed 980") << 980 << "progressBarExerciseSpeed"
+                                      << band.arg(0.975).arg(0.98).arg(1.005).arg(1.01);
+    QTest::newRow("target speed 1100") << 1100 << "progressBarExerciseSpeed"
+                                       << band.arg(0.995).arg(1.0).arg(1.025).arg(1.03);
+    QTest::newRow("target position 0")
+        << 600 << "progressBarExerciseProgress"
+        << "QProgressBar{background-color: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 blue, "
+           "stop:-0.005 blue, stop:0 white, stop:1 white);}";
+}
+
+void TestExerciseFlow::barsLookAsWithEveryStop()
+{
+    QFETCH(int, speed);
+    QFETCH(QString, bar);
+    QFETCH(QString, everyStop);
+    Window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+    StartExerciseWith(QStringLiteral("alpha beta"));
+    W<QSpinBox>("spinBoxReadSpeed")->setValue(speed);
+    TypeAndExamine(QStringLiteral("alpha"));
+    QProgressBar *shown = Bar(qPrintable(bar));
+    const QString style = shown->styleSheet();
+    QVERIFY(style != everyStop);
+    const QImage drawn = shown->grab().toImage();
+
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &) {}); // Qt's warnings
+    shown->setStyleSheet(everyStop);
+    const QImage fromEveryStop = shown->grab().toImage();
+    qInstallMessageHandler(previous);
+    QCOMPARE(drawn, fromEveryStop);
 }
 
 void TestExerciseFlow::readPositionStopsAfterTextEnd()
@@ -489,7 +564,7 @@ void TestExerciseFlow::settingsDuringPauseRestartTimers()
     W<QSpinBox>("spinBoxPaceSpeed")->setValue(500);
     QVERIFY(Window->PaceTimer.isActive());
     QCOMPARE(Window->PaceTimer.interval(), 500);
-    QCOMPARE(Values("pace").last(), QStringLiteral("500"));
+    QCOMPARE(Values(Pace).last(), QStringLiteral("500"));
 
     W<QSpinBox>("spinBoxReadSpeed")->setValue(1200);
     QVERIFY(Window->ReadTimer.isActive());
@@ -509,11 +584,11 @@ void TestExerciseFlow::startAfterPauseContinuesRecording()
     Button("pushButtonStart")->click();
 
     QCOMPARE(EventTypes(Window->Recorder),
-             QStringList({"EventRecorder::Start", "exercise", "pace", "readspeed", "exercise",
-                          "exercise", "pace", "readspeed"}));
-    QCOMPARE(Values("exercise"), QStringList({"start", "pause", "start"}));
-    QCOMPARE(Values("pace"), QStringList({"1000", "1000"}));
-    QCOMPARE(Values("readspeed"), QStringList({"600", "600"}));
+             QStringList({RecorderStart, Exercise, Pace, ReadSpeed, Exercise, Exercise, Pace,
+                          ReadSpeed}));
+    QCOMPARE(Values(Exercise), QStringList({ExerciseStart, ExercisePause, ExerciseStart}));
+    QCOMPARE(Values(Pace), QStringList({"1000", "1000"}));
+    QCOMPARE(Values(ReadSpeed), QStringList({"600", "600"}));
     QVERIFY(!Input()->isHidden() && Input()->isEnabled());
 }
 
@@ -527,8 +602,8 @@ void TestExerciseFlow::startAfterStopBeginsFreshRecording()
 
     Button("pushButtonStart")->click();
     QCOMPARE(EventTypes(Window->Recorder),
-             QStringList({"EventRecorder::Start", "exercise", "pace", "readspeed"}));
-    QCOMPARE(Values("exercise"), QStringList({"start"}));
+             QStringList({RecorderStart, Exercise, Pace, ReadSpeed}));
+    QCOMPARE(Values(Exercise), QStringList({ExerciseStart}));
 }
 
 void TestExerciseFlow::stopLeavesButtonsAndTypingBox()
@@ -544,8 +619,8 @@ void TestExerciseFlow::stopLeavesButtonsAndTypingBox()
     QVERIFY(Button("pushButtonPause")->isEnabled());
     QVERIFY(Input()->isEnabled());
     const QStringList types = EventTypes(Window->Recorder);
-    QCOMPARE(types.mid(types.size() - 2), QStringList({"exercise", "EventRecorder::End"}));
-    QCOMPARE(Values("exercise").last(), QStringLiteral("stop"));
+    QCOMPARE(types.mid(types.size() - 2), QStringList({Exercise, RecorderEnd}));
+    QCOMPARE(Values(Exercise).last(), ExerciseStop);
 
     // Stopped while running, F2 from "View exercise" pauses; nothing is recorded any more.
     Button("pushButtonViewExercise")->click();
@@ -605,6 +680,48 @@ void TestExerciseFlow::exerciseViewFollowsTyping()
     Window->ReadPosition = ExerciseView()->document()->characterCount();
     QVERIFY(Call("slot_ReadInterval"));
     QCOMPARE(cursorPosition(), 120);
+}
+
+// A click on the page during a run does what it does and leaves the keyboard with the typing box:
+// no key is lost, a Space toggles no check box and scrolls no view.
+void TestExerciseFlow::clicksLeaveTheKeysToTheTypingBox_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::newRow("exercise text") << "plainTextEditSentenceExercise";
+    QTest::newRow("check box") << "checkBoxMarkShowWord";
+    QTest::newRow("check box in another group") << "checkBoxPaceTone";
+    QTest::newRow("button without an action") << "pushButtonExerciseSelectVoice";
+}
+
+void TestExerciseFlow::clicksLeaveTheKeysToTheTypingBox()
+{
+    QFETCH(QString, clicked);
+    Window->show();
+    Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+    Button("pushButtonUserContinue")->click();
+    Button("pushButtonSelectExerciseContinue")->click();
+    QTest::keyClick(Window.get(), Qt::Key_F2);
+    QCOMPARE(QApplication::focusWidget(), Input());
+
+    QWidget *target = W(qPrintable(clicked));
+    auto *box = qobject_cast<QCheckBox *>(target);
+    const bool checkedBefore = box && box->isChecked();
+    if (auto *view = qobject_cast<QPlainTextEdit *>(target))
+        target = view->viewport();
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+
+    const QString typed = QStringLiteral("Komt een vrouw bij ");
+    QTest::keyClicks(static_cast<QWidget *>(nullptr), typed); // to the widget with the keyboard
+    QCOMPARE(QApplication::focusWidget(), Input());
+    QCOMPARE(Input()->toPlainText(), typed);
+    if (box)
+        QCOMPARE(box->isChecked(), !checkedBefore);
+    QCOMPARE(ExerciseView()->verticalScrollBar()->value(), 0);
+
+    // F2 still pauses from the keyboard.
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_F2);
+    QVERIFY(Button("pushButtonStart")->isEnabled());
 }
 
 void TestExerciseFlow::errorMarksFollowSwitchAtNextExamination()
@@ -667,7 +784,7 @@ void TestExerciseFlow::averageSpeed()
     CTimeSource::Advance(ms);
     TypeAndExamine(QString(typed, QLatin1Char('a')));
 
-    QCOMPARE(Values("avspeed").last(), QString::number(average));
+    QCOMPARE(Values(AverageSpeed).last(), QString::number(average));
     QProgressBar *bar = Bar("progressBarExerciseSpeed");
     QCOMPARE(bar->maximum(), 1000);
     QCOMPARE(bar->value(), qMin(average, 1000));
@@ -681,15 +798,16 @@ void TestExerciseFlow::averageSpeedNeedsRecorderClock()
     TypeAndExamine(QStringLiteral("alpha beta"));
     QCOMPARE(Bar("progressBarExerciseSpeed")->value(), 0);
 
-    // Above the bar's range and back: the text follows the true speed.
+    // Above the bar's range and back: the text follows the true speed. The ten characters typed
+    // before Start do not count.
     Button("pushButtonStart")->click();
     CTimeSource::Advance(30000);
-    TypeAndExamine(QString(550, QLatin1Char('a')));
+    TypeAndExamine(QString(560, QLatin1Char('a')));
     QCOMPARE(Bar("progressBarExerciseSpeed")->text(), QStringLiteral("1100 cpm"));
     CTimeSource::Advance(30000);
-    TypeAndExamine(QString(550, QLatin1Char('a')));
+    TypeAndExamine(QString(560, QLatin1Char('a')));
     QCOMPARE(Bar("progressBarExerciseSpeed")->text(), QStringLiteral("550 cpm"));
-    QCOMPARE(Values("avspeed"), QStringList({"1100", "550"}));
+    QCOMPARE(Values(AverageSpeed), QStringList({"1100", "550"}));
 }
 
 void TestExerciseFlow::currentSpeedOnDial()
@@ -704,7 +822,100 @@ void TestExerciseFlow::currentSpeedOnDial()
     CTimeSource::Advance(3000);
     TypeAndExamine(QString(150, QLatin1Char('a')));
     QCOMPARE(dial->value(), 1000.0);
-    QCOMPARE(Values("speed"), QStringList({"1200", "1000"}));
+    QCOMPARE(Values(Speed), QStringList({"1200", "1000"}));
+}
+
+// The typist types five characters a second (300 characters per minute) while typing, nothing
+// while paused, and the typing box examines once a second. Text may stand in the box already when
+// the recording begins: "View exercise" after a Stop, then F2. The wall clock may be set back an
+// hour during the pause, as when summer time ends.
+void TestExerciseFlow::speedsTellWhatWasTyped_data()
+{
+    QTest::addColumn<int>("inBox");         // characters in the box when the recording begins
+    QTest::addColumn<int>("secondsBefore"); // of typing before the pause
+    QTest::addColumn<int>("pauseSeconds");
+    QTest::addColumn<int>("secondsAfter");  // of typing after the resume
+    QTest::addColumn<int>("wallShift");     // ms, at the start of the pause
+
+    QTest::newRow("no pause") << 0 << 10 << 0 << 0 << 0;
+    QTest::newRow("310 characters, pause, resume") << 0 << 62 << 5 << 10 << 0;
+    QTest::newRow("pause inside a sample") << 0 << 3 << 1 << 6 << 0;
+    QTest::newRow("long pause") << 0 << 10 << 60 << 10 << 0;
+    QTest::newRow("two seconds after the resume") << 0 << 10 << 3 << 2 << 0;
+    QTest::newRow("View exercise, then F2 over 310 characters") << 310 << 10 << 0 << 0 << 0;
+    QTest::newRow("View exercise, pause, resume") << 310 << 5 << 5 << 5 << 0;
+    QTest::newRow("summer time ends during the pause") << 0 << 10 << 5 << 10 << -3600000;
+    QTest::newRow("clock set forward during the pause") << 0 << 10 << 5 << 10 << 3600000;
+}
+
+void TestExerciseFlow::speedsTellWhatWasTyped()
+{
+    QFETCH(int, inBox);
+    QFETCH(int, secondsBefore);
+    QFETCH(int, pauseSeconds);
+    QFETCH(int, secondsAfter);
+    QFETCH(int, wallShift);
+    constexpr int PerSecond = 5;
+    constexpr int TypedSpeed = PerSecond * 60;
+
+    Button("pushButtonUserContinue")->click();
+    Button("pushButtonSelectExerciseContinue")->click();
+    const QString exercise = Window->ExerciseText;
+    auto *dial = W<CSpeedoMeter>("widgetSpeedoMeter");
+    if (inBox > 0) {
+        Button("pushButtonStart")->click();
+        CTimeSource::Advance(30000);
+        TypeAndExamine(exercise.left(inBox));
+        Button("pushButtonPause")->click();
+        Button("pushButtonStop")->click();
+        Button("pushButtonViewExercise")->click();
+        QTest::keyClick(W("pageExercise"), Qt::Key_F2);
+    } else {
+        Button("pushButtonStart")->click();
+    }
+    QVERIFY(!Button("pushButtonStart")->isEnabled());
+    const QDateTime wallAtStart = CTimeSource::CurrentDateTime();
+
+    int typed = inBox;
+    int second = 0;
+    auto oneSecond = [&](bool typing) {
+        CTimeSource::Advance(1000);
+        ++second;
+        if (typing)
+            typed += PerSecond;
+        TypeAndExamine(exercise.left(typed));
+        const QString where = QStringLiteral("second %1").arg(second);
+        const int speed = Values(Speed).last().toInt();
+        const int average = Values(AverageSpeed).last().toInt();
+        QVERIFY2(speed >= 0 && speed <= TypedSpeed, qPrintable(where));
+        QVERIFY2(average >= 0 && average <= TypedSpeed, qPrintable(where));
+        QCOMPARE(dial->value(), double(speed));
+        QCOMPARE(Window->Recorder.EventsOfType(Speed).last().value(TimecodeKey).toInt(),
+                 second * 1000);
+    };
+
+    for (int i = 0; i < secondsBefore; ++i)
+        oneSecond(true);
+    if (pauseSeconds > 0) {
+        Button("pushButtonPause")->click();
+        CTimeSource::ShiftWallClock(wallShift);
+        for (int i = 0; i < pauseSeconds; ++i)
+            oneSecond(false);
+        if (pauseSeconds >= 3)
+            QCOMPARE(Values(Speed).last(), QStringLiteral("0"));
+        Button("pushButtonStart")->click();
+    }
+    for (int i = 0; i < secondsAfter; ++i)
+        oneSecond(true);
+
+    // After two seconds of typing the dial shows the speed typed; the average counts what was
+    // typed since the recording began, over the whole recording.
+    if (secondsAfter >= 2 || (pauseSeconds == 0 && secondsBefore >= 2))
+        QCOMPARE(Values(Speed).last().toInt(), TypedSpeed);
+    const int since = PerSecond * (secondsBefore + secondsAfter);
+    QCOMPARE(Values(AverageSpeed).last().toInt(), since * 60000 / (second * 1000));
+    QCOMPARE(Window->Recorder.Events().last().value(TimestampKey).toString(),
+             wallAtStart.addMSecs(second * 1000 + wallShift).toString(TimestampFormat));
 }
 
 void TestExerciseFlow::errorBarMaximum_data()
@@ -741,7 +952,7 @@ void TestExerciseFlow::errorBarMaximum()
     QCOMPARE(bar->maximum(), maximum);
     QCOMPARE(bar->value(), total);
     QCOMPARE(bar->text(), QStringLiteral("%1 errors").arg(total));
-    QCOMPARE(Values("diff").last(), QString::number(total));
+    QCOMPARE(Values(Diff).last(), QString::number(total));
 }
 
 void TestExerciseFlow::targetMarker_data()
@@ -749,7 +960,7 @@ void TestExerciseFlow::targetMarker_data()
     QTest::addColumn<int>("readPosition");
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("stops");
-    QTest::newRow("start") << 0 << 1000 << "stop:-0.005 blue, stop:0 white";
+    QTest::newRow("start") << 0 << 1000 << "stop:0 white";
     QTest::newRow("250 of 1000") << 250 << 1000 << "stop:0.245 blue, stop:0.25 white";
     QTest::newRow("at the length") << 1000 << 1000 << "stop:0.995 blue, stop:1 white";
     QTest::newRow("length + 1") << 1001 << 1000 << "stop:0.995 blue, stop:1 white";
@@ -838,10 +1049,10 @@ void TestExerciseFlow::eventsRecordedDuringPause()
     TypeAndExamine(QStringLiteral("alpha"));
 
     const QStringList types = EventTypes(Window->Recorder);
-    QCOMPARE(types.mid(types.lastIndexOf(QStringLiteral("exercise"))),
-             QStringList({"exercise", "avspeed", "speed", "diff", "progress"}));
-    QCOMPARE(Values("exercise").last(), QStringLiteral("pause"));
-    QCOMPARE(Values("progress").last(), QStringLiteral("50"));
+    QCOMPARE(types.mid(types.lastIndexOf(Exercise)),
+             QStringList({Exercise, AverageSpeed, Speed, Diff, Progress}));
+    QCOMPARE(Values(Exercise).last(), ExercisePause);
+    QCOMPARE(Values(Progress).last(), QStringLiteral("50"));
 }
 
 void TestExerciseFlow::correctionReports()
@@ -856,7 +1067,7 @@ void TestExerciseFlow::correctionReports()
     QTest::keyClick(Input(), Qt::Key_Backspace);
     QCOMPARE(Bar("progressBarExerciseCorrection")->value(), 2);
     QCOMPARE(Bar("progressBarExerciseCorrection")->text(), QStringLiteral("2 corrections"));
-    QCOMPARE(Values("crrc"), QStringList({"1", "2"}));
+    QCOMPARE(Values(Corrections), QStringList({"1", "2"}));
 }
 
 void TestExerciseFlow::resultBarsShowCountsAbove100()
@@ -972,7 +1183,7 @@ void TestExerciseFlow::endToEnd()
     QVERIFY(Examine());
     QCOMPARE(Input()->toPlainText(), QString(typed).replace(QLatin1String("e\b"), QString()));
     QVERIFY(Window->ExamineDiff.PosExercise > 100);
-    QCOMPARE(Values("diff").last(), QStringLiteral("3"));
+    QCOMPARE(Values(Diff).last(), QStringLiteral("3"));
     QVERIFY(Bar("progressBarExerciseSpeed")->value() > 0);
     SaveScreenshot(Window.get(), "exercise.png");
 
@@ -984,20 +1195,22 @@ void TestExerciseFlow::endToEnd()
     QCOMPARE(Bar("progressBarResultExtra")->value(), 0);
     QCOMPARE(Bar("progressBarResultNospace")->value(), 0);
     QCOMPARE(Bar("progressBarResultCorrection")->value(), 1);
-    QCOMPARE(Values("crrc"), QStringList({"1"}));
+    QCOMPARE(Values(Corrections), QStringList({"1"}));
 
     // The recording: start, the settings, examinations and the correction, stop.
     const QString types = EventTypes(Window->Recorder).join(QLatin1Char(','));
-    const QRegularExpression order(QStringLiteral(
-        "^EventRecorder::Start,exercise,pace,readspeed,"
-        "((avspeed,speed,diff,progress|crrc),)+exercise,EventRecorder::End$"));
+    const QString examination =
+        QStringList({AverageSpeed, Speed, Diff, Progress}).join(QLatin1Char(','));
+    const QRegularExpression order(QStringLiteral("^%1,%2,%3,%4,((%5|%6),)+%2,%7$")
+                                       .arg(RecorderStart, Exercise, Pace, ReadSpeed, examination,
+                                            Corrections, RecorderEnd));
     QVERIFY2(order.match(types).hasMatch(), qPrintable(types));
-    QCOMPARE(Values("exercise"), QStringList({"start", "stop"}));
+    QCOMPARE(Values(Exercise), QStringList({ExerciseStart, ExerciseStop}));
 
     // Every curve with events runs from 0 to the end of the run.
     const QList<QVariantMap> &events = Window->Recorder.Events();
-    const double duration = (events.last().value(QStringLiteral("timecode")).toInt() -
-                             events.first().value(QStringLiteral("timecode")).toInt()) / 1000.0;
+    const double duration = (events.last().value(TimecodeKey).toInt() -
+                             events.first().value(TimecodeKey).toInt()) / 1000.0;
     QVERIFY(duration > 20);
     const QwtPlotItemList curves =
         W<CLimiterPlot>("widgetPlot")->itemList(QwtPlotItem::Rtti_PlotCurve);

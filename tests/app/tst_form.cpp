@@ -79,6 +79,7 @@ private slots:
     void previewIsReadOnly();
     void tabOrder_data();
     void tabOrder();
+    void exercisePageFocus();
 
 private:
     std::unique_ptr<Form> built; // as setupUi leaves it; the table tests only read it
@@ -636,8 +637,7 @@ void TestForm::tabOrder_data()
                        "pushButtonSelectExerciseContinue"};
     QTest::newRow("exercise") << 3
         << QStringList{"pushButtonStart", "pushButtonPause", "pushButtonRecallBait",
-                       "pushButtonStop", "plainTextEditSentenceExercise",
-                       "plainTextEditSentenceInput", "checkBoxMarkShowErrors",
+                       "pushButtonStop", "plainTextEditSentenceInput", "checkBoxMarkShowErrors",
                        "checkBoxMarkShowWord", "checkBoxReadShowWord", "checkBoxReadSpeakWord",
                        "pushButtonExerciseSelectVoice", "spinBoxReadSpeed",
                        "checkBoxReadScrollWord", "checkBoxPaceVisual", "checkBoxPaceTone",
@@ -676,6 +676,22 @@ void TestForm::tabOrder()
             visited << owner->objectName();
     }
     QCOMPARE(visited, order);
+}
+
+// During a run the keyboard stays with the typing box: the exercise view takes no focus, the
+// buttons and check boxes take it from Tab alone, not from a click; the spin boxes as usual.
+void TestForm::exercisePageFocus()
+{
+    Form form;
+    QWidget *page = form.ui.pageExercise;
+    QCOMPARE(form.ui.plainTextEditSentenceExercise->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form.ui.plainTextEditSentenceInput->focusPolicy(), Qt::StrongFocus);
+    const QList<QAbstractButton *> buttons = page->findChildren<QAbstractButton *>();
+    QCOMPARE(buttons.size(), 12);
+    for (const QAbstractButton *button : buttons)
+        QVERIFY2(button->focusPolicy() == Qt::TabFocus, qPrintable(button->objectName()));
+    for (const QSpinBox *spinBox : page->findChildren<QSpinBox *>())
+        QCOMPARE(spinBox->focusPolicy(), QSpinBox().focusPolicy());
 }
 
 QTEST_MAIN(TestForm)

@@ -1,6 +1,7 @@
 // Start-up of the main window, its keys F2 and F11 and the page navigation.
 
 #include "mainwindow.h"
+#include "runevents.h"
 #include "timesource.h"
 #include "windowprobe.h"
 
@@ -219,8 +220,8 @@ void TestMainWindow::f2StartsAndPausesWithControlsHidden()
     QVERIFY(Window->Recorder.IsStarted());
     Press(Qt::Key_F2);
     QVERIFY(Button("pushButtonStart")->isEnabled());
-    QCOMPARE(EventValues(Window->Recorder, QStringLiteral("exercise")),
-             QStringList({QStringLiteral("start"), QStringLiteral("pause")}));
+    QCOMPARE(EventValues(Window->Recorder, RunEvents::Exercise),
+             QStringList({RunEvents::ExerciseStart, RunEvents::ExercisePause}));
 }
 
 void TestMainWindow::pageFlow()
