@@ -1163,9 +1163,9 @@ void TestExerciseFlow::endToEnd()
     // 300 characters per minute, half the target speed: the typing box examines every second,
     // the read timer ticks every 100 ms. One typo, one missing word, one case fault and one
     // Backspace run.
-    const QString typed = QStringLiteral("Komt een vruow bij de bakker. Het is zaterdagochtend, "
-                                         "na achten, en de Winkel ruikt naar warm brooe\bd en "
-                                         "kaneel.");
+    const QString typed = QStringLiteral("Komt een vruow bij de bakker. Het is zaterdagochtend en "
+                                         "de Bakkerswinkel ruikt naar brooe\bd en kaneel. Achter "
+                                         "de toonbank staat");
     int characters = 0;
     for (const QChar c : typed) {
         CTimeSource::Advance(100);

@@ -29,6 +29,8 @@ private slots:
 
     void opensOnIntroPageWithNothingRunning();
     void builtInExercisesMatchTheList();
+    void builtInExercisesAsSelected_data();
+    void builtInExercisesAsSelected();
     void introPictureDrawnInItsLabel();
     void f11SwitchesFullScreenAndEndsMaximized();
     void modifiedFunctionKeysDoNothing_data();
@@ -101,22 +103,42 @@ void TestMainWindow::builtInExercisesMatchTheList()
     QCOMPARE(Window->ExerciseTitles, titles);
     QCOMPARE(Window->ExerciseTexts.size(), titles.size());
     QCOMPARE(Find<QListWidget>(*Window, "listWidgetSelectExerciseFiles")->count(), titles.size());
+}
 
-    // Paragraph counts and lengths about those the selection page was laid out for.
-    const int paragraphs[] = {7, 1, 1};
-    const int lengths[] = {1909, 2041, 2016};
-    for (int i = 0; i < titles.size(); ++i) {
-        const QString text = Window->ExerciseTexts.at(i);
-        QVERIFY2(text.startsWith(QLatin1String("Nederlands / Dutch Maxel\n")),
-                 qPrintable(titles.at(i)));
-        QVERIFY(!text.contains(QLatin1String("\n\n")));
-        QVERIFY(!text.contains(QLatin1Char('\r')));
-        QVERIFY(!text.endsWith(QLatin1Char('\n')));
-        const QString body = text.section(QLatin1Char('\n'), 1);
-        QCOMPARE(body.count(QLatin1Char('\n')) + 1, paragraphs[i]);
-        QVERIFY2(qAbs(text.length() - lengths[i]) < lengths[i] / 20,
-                 qPrintable(QString::number(text.length())));
-    }
+// As the selection page shows them: the body as the preview holds it, line feeds between
+// paragraphs included, and its word count.
+void TestMainWindow::builtInExercisesAsSelected_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<int>("words");
+    QTest::addColumn<int>("paragraphs");
+    QTest::newRow("Komt een vrouw bij de bakker...") << 0 << 1886 << 328 << 7;
+    QTest::newRow("Voor niets gaat de zon op...") << 1 << 2018 << 349 << 1;
+    QTest::newRow("Grote bergen zoute peren...") << 2 << 1993 << 331 << 1;
+}
+
+void TestMainWindow::builtInExercisesAsSelected()
+{
+    QFETCH(int, row);
+    QFETCH(int, characters);
+    QFETCH(int, words);
+    QFETCH(int, paragraphs);
+    const QString text = Window->ExerciseTexts.at(row);
+    QVERIFY(text.startsWith(QLatin1String("Nederlands / Dutch Maxel\n")));
+    QVERIFY(!text.contains(QLatin1String("\n\n")));
+    QVERIFY(!text.contains(QLatin1Char('\r')));
+    QVERIFY(!text.endsWith(QLatin1Char('\n')));
+
+    Find<QListWidget>(*Window, "listWidgetSelectExerciseFiles")->setCurrentRow(row);
+    const QString body =
+        Find<QPlainTextEdit>(*Window, "plainTextEditSelectExerciseFilePreview")->toPlainText();
+    QCOMPARE(body.length(), characters);
+    QCOMPARE(body.count(QLatin1Char('\n')) + 1, paragraphs);
+    QCOMPARE(Find<QLabel>(*Window, "labelSelectExerciseFilePropWordcount")->text(),
+             QStringLiteral("%1 words").arg(words));
+    QCOMPARE(Find<QLabel>(*Window, "labelSelectExerciseFilePropLanguage")->text(),
+             QStringLiteral("Nederlands / Dutch Maxel"));
 }
 
 void TestMainWindow::introPictureDrawnInItsLabel()
