@@ -5,9 +5,9 @@
 #include <qwt_dial_needle.h>
 
 namespace {
-// The scale's labels are drawn in the dial's font: this much of the usual size keeps the thirteen
-// labels apart on the form's 160 x 160 pixels.
-constexpr double ScaleFontFactor = 0.8;
+// The form fixes the dial at 160 x 160 pixels: there the thirteen labels keep apart when drawn at
+// most this many pixels high, whatever size the desktop's font has.
+constexpr int MaxScaleFontPixels = 11;
 } // namespace
 
 CSpeedoMeter::CSpeedoMeter(QWidget *parent)
@@ -34,10 +34,8 @@ CSpeedoMeter::CSpeedoMeter(QWidget *parent)
     setNeedle(new QwtDialSimpleNeedle(QwtDialSimpleNeedle::Arrow, true, Qt::red,
                                       QColor(Qt::gray).lighter(130)));
 
+    // The scale's labels are drawn in the dial's font.
     QFont scaleFont = font();
-    if (scaleFont.pointSizeF() > 0)
-        scaleFont.setPointSizeF(scaleFont.pointSizeF() * ScaleFontFactor);
-    else
-        scaleFont.setPixelSize(qMax(1, qRound(scaleFont.pixelSize() * ScaleFontFactor)));
+    scaleFont.setPixelSize(qMin(fontInfo().pixelSize(), MaxScaleFontPixels));
     setFont(scaleFont);
 }

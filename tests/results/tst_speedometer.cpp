@@ -163,7 +163,7 @@ void TestSpeedoMeter::labelsPlainNumbers()
 void TestSpeedoMeter::labelsApartAtFormSize_data()
 {
     QTest::addColumn<int>("points");
-    for (int points : {8, 9, 10, 11})
+    for (int points : {7, 8, 9, 10, 12, 16})
         QTest::newRow(qPrintable(QStringLiteral("%1 pt").arg(points))) << points;
 }
 
@@ -173,8 +173,10 @@ void TestSpeedoMeter::labelsApartAtFormSize()
     const QFont before = QApplication::font();
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points));
     CSpeedoMeter dial;
+    const int desktopPixels = QWidget().fontInfo().pixelSize();
     QApplication::setFont(before);
-    QVERIFY(dial.font().pointSizeF() < points);
+    QVERIFY(dial.fontInfo().pixelSize() <= desktopPixels);
+    QVERIFY(dial.fontInfo().pixelSize() <= 11);
 
     dial.resize(160, 160);
     auto *probe = new CLabelProbe(dial.size());
