@@ -81,6 +81,7 @@ private slots:
     void exerciseViewFollowsTyping();
     void clicksLeaveTheKeysToTheTypingBox_data();
     void clicksLeaveTheKeysToTheTypingBox();
+    void shortcutsStillWork();
     void errorMarksFollowSwitchAtNextExamination();
 
     // Live update and results
@@ -722,6 +723,30 @@ void TestExerciseFlow::clicksLeaveTheKeysToTheTypingBox()
     // F2 still pauses from the keyboard.
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_F2);
     QVERIFY(Button("pushButtonStart")->isEnabled());
+}
+
+// The buttons and check boxes still answer their Alt shortcuts, and F2 reaches the window.
+void TestExerciseFlow::shortcutsStillWork()
+{
+    Window->show();
+    Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+    Button("pushButtonUserContinue")->click();
+    Button("pushButtonSelectExerciseContinue")->click();
+
+    // A shortcut clicks its button the way a click that can be seen does, 100 ms later.
+    QTest::keyClick(Window.get(), Qt::Key_S, Qt::AltModifier); // "&Start [F2]"
+    QTRY_VERIFY(!Button("pushButtonStart")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), Input());
+
+    auto *markNext = W<QCheckBox>("checkBoxMarkShowWord");
+    QTest::keyClick(Window.get(), Qt::Key_N, Qt::AltModifier); // "Mark &next word"
+    QTRY_VERIFY(!markNext->isChecked());
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_F2);
+    QVERIFY(Button("pushButtonStart")->isEnabled());
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_F2);
+    QVERIFY(!Button("pushButtonStart")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), Input());
 }
 
 void TestExerciseFlow::errorMarksFollowSwitchAtNextExamination()
