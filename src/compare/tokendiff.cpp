@@ -32,15 +32,19 @@ inline bool IsWordCharacter(QChar c)
     return c.unicode() < 256 ? Latin1WordCharacters[c.unicode()] : IsWordCharacterByProperties(c);
 }
 
-// Of a token of two code units or more: a fixed number of them, so that the work does not vary
-// with the token.
+// Of a token of two code units or more: every code unit counts, so that tokens which agree on a
+// few of them (numbers of one pattern, say) do not crowd one part of the table.
 inline unsigned Hash(QStringView token)
 {
-    const int length = token.size();
-    unsigned hash = unsigned(length);
-    for (const int i : {0, 1, length / 2, length - 2, length - 1})
-        hash = hash * 31 + token[i].unicode();
-    return (hash ^ (hash >> 15)) * 0x2c1b3c6du;
+    unsigned hash = unsigned(token.size());
+    for (const QChar c : token)
+        hash = (hash + c.unicode()) * 0x9e3779b1u;
+    // The index in the table takes the low bits: mix the high ones into them.
+    hash ^= hash >> 16;
+    hash *= 0x85ebca6bu;
+    hash ^= hash >> 13;
+    hash *= 0xc2b2ae35u;
+    return hash ^ (hash >> 16);
 }
 
 } // namespace
@@ -65,7 +69,7 @@ void CTokenDiff::Compose(const QString &first, const QString &second, bool wordM
     if (lastRound >= 0)
         RecordPath(lastRound, swapped);
     else
-        ComposeWithDtl();
+        ComposeShortest(!swapped);
 }
 
 void CTokenDiff::TokenEnds(QStringView text, bool wordMode, std::vector<int> *ends)
@@ -133,7 +137,7 @@ void CTokenDiff::Grow()
 
 // dtl's compose and snake, step for step, with the same tie-breaks. Only the row each snake
 // reaches is kept: the path through them is worked out afterwards (RecordPath). Gives the last
-// round, or -1 when dtl would stop at its limit of path points and finish another way.
+// round, or -1 when dtl would stop at its limit of path points.
 int CTokenDiff::FindPath(const std::vector<int> &a, const std::vector<int> &b)
 {
     const int m = int(a.size());
@@ -240,21 +244,25 @@ void CTokenDiff::RecordPath(int lastRound, bool swapped)
     }
 }
 
-void CTokenDiff::ComposeWithDtl()
+// Past dtl's limit: a longest common subsequence found in linear memory, and between two of its
+// tokens all deleted tokens as one block and all added ones as another, in dtl's order.
+void CTokenDiff::ComposeShortest(bool addsFirst)
 {
-    dtl::Diff<int> diff(First.Numbers, Second.Numbers);
-    diff.compose();
-    for (const auto &element : diff.getSes().getSequence()) {
-        switch (element.second.type) {
-        case dtl::SES_DELETE:
-            Edits.push_back(Delete);
-            break;
-        case dtl::SES_ADD:
-            Edits.push_back(Add);
-            break;
-        default:
-            Edits.push_back(Common);
-            break;
-        }
+    Lcs.Find(First.Numbers, Second.Numbers, &Matches);
+    size_t first = 0;
+    size_t second = 0;
+    const auto change = [&](size_t firstEnd, size_t secondEnd) {
+        const EditType blocks[] = {addsFirst ? Add : Delete, addsFirst ? Delete : Add};
+        for (const EditType type : blocks)
+            Edits.insert(Edits.end(), type == Add ? secondEnd - second : firstEnd - first, type);
+        first = firstEnd;
+        second = secondEnd;
+    };
+    for (const CBitParallelLcs::Match &match : Matches) {
+        change(size_t(match.First), size_t(match.Second));
+        Edits.push_back(Common);
+        ++first;
+        ++second;
     }
+    change(First.Numbers.size(), Second.Numbers.size());
 }

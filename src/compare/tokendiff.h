@@ -1,6 +1,8 @@
 #ifndef TOKENDIFF_H
 #define TOKENDIFF_H
 
+#include "bitparallellcs.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -8,8 +10,10 @@
 
 // Two texts compared token by token, with the shortest edit script found the way dtl finds it
 // (the O(NP) algorithm of Wu, Manber and Myers, with dtl's choice among equally short scripts),
-// so that the script is exactly dtl's. The tokens are numbered, equal numbers for equal tokens,
-// and the diff runs over the numbers. The working memory stays for the next comparison: one runs
+// so that the script is exactly dtl's. Past dtl's limit of path points, where dtl itself would
+// give up the shortest script, a longest common subsequence found in linear memory takes its
+// place. The tokens are numbered, equal numbers for equal tokens, and the diff runs over the
+// numbers. The working memory stays for the next comparison: one runs
 // every second, and fresh memory is costly. Loops over characters and tokens avoid branches
 // that depend on the text, which the processor cannot foresee in a long one.
 class CTokenDiff
@@ -82,7 +86,7 @@ private:
     size_t SnakeIndex(int p, int k) const;
     int SeenRound(int p, int k, int j) const;
     void RecordPath(int lastRound, bool swapped);
-    void ComposeWithDtl();
+    void ComposeShortest(bool addsFirst);
 
     Tokens First;
     Tokens Second;
@@ -94,6 +98,8 @@ private:
     std::vector<int> Rows;     // the row each snake reached, in the order they ran
     std::vector<Point> Route;
     std::vector<EditType> Edits;
+    CBitParallelLcs Lcs;
+    std::vector<CBitParallelLcs::Match> Matches;
 };
 
 #endif // TOKENDIFF_H

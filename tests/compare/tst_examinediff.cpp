@@ -1,5 +1,6 @@
 #include "examinediff.h"
 #include "runstext.h"
+#include "scriptchecks.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -188,12 +189,7 @@ void TestExamineDiff::compare()
     QCOMPARE(plain.PosInput, posInput);
 
     // The script holds both texts in full.
-    QString rebuiltExercise;
-    QString rebuiltTyped;
-    CExamineDiff::ParseSes(diff.SesText, &rebuiltExercise, nullptr, nullptr, &rebuiltTyped, nullptr,
-                           nullptr);
-    QCOMPARE(rebuiltExercise, exercise);
-    QCOMPARE(rebuiltTyped, typed);
+    CompareRebuiltTexts(diff.SesText, exercise, typed);
 }
 
 void TestExamineDiff::parseSes_data()
