@@ -82,12 +82,42 @@ void CExerciseSentenceInput::slot_ExamineInput()
     // Only the exercise text up to the end of the word about LookAhead characters past the
     // confirmed position is compared, which keeps each comparison small.
     QString cut = ExerciseText;
-    const int space = cut.indexOf(QRegExp(QStringLiteral("\\s")), ExamineDiff->PosExercise + LookAhead);
+    const int space = CutBeyond(cut, ExamineDiff->PosExercise);
     if (space >= 0)
         cut.truncate(space);
 
     ExamineDiff->Compare(cut, typed, true);
     emit sig_ExerciseResult(1);
+}
+
+// The first white space at or after LookAhead characters past the confirmed position, or -1 for
+// none. A cut inside a separator would never equal the typed separator, and the confirmed
+// position would never pass it: from white space that follows white space, and as long as the
+// text from the confirmed position on holds no word, the cut goes on to the next white space
+// that follows other characters (or the end).
+int CExerciseSentenceInput::CutBeyond(const QString &text, int confirmed)
+{
+    int cut = text.indexOf(QRegExp(QStringLiteral("\\s")), confirmed + LookAhead);
+    if (cut <= 0)
+        return cut;
+    const int size = text.size();
+    const auto holdsWord = [&text](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            if (CTokenDiff::IsWordCharacter(text.at(i)))
+                return true;
+        }
+        return false;
+    };
+    bool word = holdsWord(qMax(0, confirmed), cut);
+    while (cut < size && (text.at(cut - 1).isSpace() || !word)) {
+        const int from = cut;
+        while (cut < size && text.at(cut).isSpace())
+            ++cut;
+        while (cut < size && !text.at(cut).isSpace())
+            ++cut;
+        word = word || holdsWord(from, cut);
+    }
+    return cut;
 }
 
 void CExerciseSentenceInput::timerEvent(QTimerEvent *event)

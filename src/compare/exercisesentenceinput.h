@@ -37,6 +37,7 @@ private slots:
 
 private:
     void DisconnectOwnSignals();
+    static int CutBeyond(const QString &text, int confirmed);
 
     CExamineDiff *ExamineDiff = nullptr; // shared with the main window, not owned
     int TimerId = 0;

@@ -27,10 +27,6 @@ const std::array<bool, 256> Latin1WordCharacters = [] {
     return table;
 }();
 
-inline bool IsWordCharacter(QChar c)
-{
-    return c.unicode() < 256 ? Latin1WordCharacters[c.unicode()] : IsWordCharacterByProperties(c);
-}
 
 // Of a token of two code units or more: every code unit counts, so that tokens which agree on a
 // few of them (numbers of one pattern, say) do not crowd one part of the table.
@@ -70,6 +66,11 @@ void CTokenDiff::Compose(const QString &first, const QString &second, bool wordM
         RecordPath(lastRound, swapped);
     else
         ComposeShortest(!swapped);
+}
+
+bool CTokenDiff::IsWordCharacter(QChar c)
+{
+    return c.unicode() < 256 ? Latin1WordCharacters[c.unicode()] : IsWordCharacterByProperties(c);
 }
 
 void CTokenDiff::TokenEnds(QStringView text, bool wordMode, std::vector<int> *ends)

@@ -47,6 +47,8 @@ public:
     // Where each token ends in the text: the places where QString::split with the QRegExp "\\b"
     // cuts it in word mode, after every character otherwise.
     static void TokenEnds(QStringView text, bool wordMode, std::vector<int> *ends);
+    // A letter, digit, combining mark or underscore: what words are made of in word mode.
+    static bool IsWordCharacter(QChar c);
 
 private:
     struct Tokens

@@ -50,6 +50,8 @@ private slots:
     void examinesOnItsOwnTimerOnly();
     void cutsTheExerciseText_data();
     void cutsTheExerciseText();
+    void longSeparatorsCanBeTypedToTheEnd_data();
+    void longSeparatorsCanBeTypedToTheEnd();
     void progressPercent_data();
     void progressPercent();
     void newExerciseReplacesTimerCountAndText();
@@ -197,6 +199,29 @@ void TestExerciseSentenceInput::cutsTheExerciseText_data()
     QTest::newRow("white space at the start index")
         << QStringLiteral("abcdefghij klmnopqrs tuvwxyz") << 0 << 20;
     QTest::newRow("line break") << QStringLiteral("abcdefghij klmnopqrstuv\nwxyz") << 0 << 23;
+
+    // A cut never falls inside a separator that follows the confirmed position.
+    const QString spaces = QString(21, QLatin1Char(' '));
+    QTest::newRow("inside white space: after the next word")
+        << QStringLiteral("abc") + spaces + QStringLiteral("def ghi") << 0 << 27;
+    QTest::newRow("inside white space: after the next word and its comma")
+        << QStringLiteral("abc") + spaces + QStringLiteral("def, ghi") << 0 << 28;
+    QTest::newRow("inside white space, a word ends after it")
+        << QStringLiteral("abc def") + spaces + QStringLiteral("- ghi jkl") << 0 << 29;
+    QTest::newRow("inside white space, only a dash after it")
+        << QStringLiteral("abc") + spaces + QStringLiteral("- ghi jkl") << 0 << 25;
+    QTest::newRow("inside white space, only a dash after it, after the word before")
+        << QStringLiteral("abc") + spaces + QStringLiteral("- ghi jkl") << 3 << 29;
+    QTest::newRow("after a row of dashes")
+        << QStringLiteral("abc") + QString(25, QLatin1Char('-')) + QStringLiteral(" def ghi") << 0
+        << 28;
+    QTest::newRow("after a row of dashes, after the word before")
+        << QStringLiteral("abc") + QString(25, QLatin1Char('-')) + QStringLiteral(" def ghi") << 3
+        << 32;
+    QTest::newRow("inside white space up to the end")
+        << QStringLiteral("abc") + spaces + QStringLiteral("def") << 0 << 27;
+    QTest::newRow("after a comma, with a word before it")
+        << QStringLiteral("abcdefghij klmnopqrst, uvwxyz") << 0 << 22;
 }
 
 void TestExerciseSentenceInput::cutsTheExerciseText()
@@ -214,6 +239,50 @@ void TestExerciseSentenceInput::cutsTheExerciseText()
     QCOMPARE(Diff->MissingRuns.first().Start, 0);
     QCOMPARE(Diff->MissingRuns.first().Length, comparedLength);
     QCOMPARE(Main->Results.size(), 1);
+}
+
+void TestExerciseSentenceInput::longSeparatorsCanBeTypedToTheEnd_data()
+{
+    QTest::addColumn<QString>("exercise");
+
+    const auto repeated = [](int count, char c) { return QString(count, QLatin1Char(c)); };
+    QTest::newRow("19 spaces") << "abc" + repeated(19, ' ') + "def ghi jkl";
+    QTest::newRow("21 spaces") << "abc" + repeated(21, ' ') + "def ghi jkl";
+    QTest::newRow("a line break and 24 spaces")
+        << "Title\n" + repeated(24, ' ') + "Version 2, June 1991";
+    QTest::newRow("23 line feeds") << "one two" + repeated(23, '\n') + "three four five";
+    QTest::newRow("in the middle of a sentence")
+        << "The quick brown fox" + repeated(30, ' ') + "jumps over the lazy dog.";
+    QTest::newRow("21 blank lines before a list")
+        << "Items:" + repeated(22, '\n') + "- first\n- second";
+    QTest::newRow("a row of dashes") << "Heading\n" + repeated(30, '-') + "\nText follows here.";
+}
+
+// Typed exactly, every exercise ends at 100 % with no difference left.
+void TestExerciseSentenceInput::longSeparatorsCanBeTypedToTheEnd()
+{
+    QFETCH(QString, exercise);
+
+    Box->SetExerciseText(exercise);
+    for (const QChar c : exercise) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(Box, Qt::Key_Return);
+        else
+            QTest::keyClicks(Box, QString(c));
+    }
+    QCOMPARE(Box->toPlainText(), exercise);
+    SendTimerEvent(Timers().first().timerId);
+    QCOMPARE(Box->ProgressPercent(), 100);
+    QCOMPARE(Diff->RunCount(), 0);
+
+    // Typed faster than the examinations: each one that follows confirms more.
+    *Diff = CExamineDiff();
+    Box->SetExerciseText(exercise);
+    Box->setPlainText(exercise);
+    for (int examinations = 0; examinations < 10 && Box->ProgressPercent() < 100; ++examinations)
+        SendTimerEvent(Timers().first().timerId);
+    QCOMPARE(Box->ProgressPercent(), 100);
+    QCOMPARE(Diff->RunCount(), 0);
 }
 
 void TestExerciseSentenceInput::progressPercent_data()
