@@ -206,10 +206,13 @@ bool CMyHighlighter::NthWord(QTextDocument *document, int n, bool compensateBloc
     selectAfterMoves(n);
     // Each block break costs a NextWord move of its own: add one move per break passed.
     if (compensateBlocks) {
+        const int largest = std::numeric_limits<int>::max();
         int blockNumber = 0;
         while (cursor.blockNumber() != blockNumber) {
             blockNumber = cursor.blockNumber();
-            selectAfterMoves(n + blockNumber);
+            // Past the last word a move stops at the end: more moves than an int holds are not
+            // needed.
+            selectAfterMoves(n > largest - blockNumber ? largest : n + blockNumber);
         }
     }
     word->Length = cursor.position() - word->Start;
@@ -237,28 +240,104 @@ void CMyHighlighter::slot_BlockCountChanged(int NewBlockCount)
 }
 
 // A re-mark of the whole document re-marks every block with the state of now; the blocks whose
-// marks stay the same need no re-mark. Those of the difference runs and the word marks are
-// worked out for every block and held against what the block was marked with. The further
-// modes, which the program does not use, and the first re-mark (it also ends the one that Qt
-// keeps pending from the highlighter's construction) re-mark the whole document.
+// marks stay the same need no re-mark. Only the blocks that hold marks now or that the state of
+// now marks can change: their marks of the difference runs and the word marks are worked out
+// and held against what the block was marked with. The further modes, which the program does
+// not use, and the first re-mark (it also ends the one that Qt keeps pending from the
+// highlighter's construction) re-mark the whole document.
 void CMyHighlighter::Remark()
 {
     if (!RemarkedBefore || OtherModesOn()) {
         RemarkedBefore = true;
+        MarkedSpans.clear();
         rehighlight();
         return;
     }
     const bool runsInOrder =
         ExamineDiff && RunsInOrder(Side ? ExamineDiff->MissingRuns : ExamineDiff->ExtraRuns);
     const SlotWords words = FindSlotWords();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        QVector<Mark> marks = DiffMarks(block.position(), block.length() - 1, runsInOrder);
-        AppendWordMarks(block, words, &marks);
-        const auto *marked = dynamic_cast<const BlockMarks *>(block.userData());
-        if (!marked || marked->OtherModes || marked->DiffFormatVersion != DiffFormatVersion
-            || marked->Marks != marks)
-            rehighlightBlock(block);
+    std::vector<Span> spans = MarkSpans(words);
+    for (const TrackedSpan &span : MarkedSpans)
+        spans.push_back({span.Start.position(), span.End.position()});
+    std::sort(spans.begin(), spans.end(),
+              [](const Span &a, const Span &b) { return a.From < b.From; });
+    MarkedSpans.clear();
+
+    QTextDocument *doc = document();
+    int next = 0; // the first position of a block not looked at yet
+    for (const Span &span : spans) {
+        // A span that edits have emptied still meets the block at its place.
+        const int to = qMax(span.To, span.From + 1);
+        const int from = qMax(0, qMax(span.From, next));
+        if (from >= to)
+            continue;
+        for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to;
+             block = block.next()) {
+            next = block.position() + block.length();
+            QVector<Mark> marks = DiffMarks(block.position(), block.length() - 1, runsInOrder);
+            AppendWordMarks(block, words, &marks);
+            const auto *marked = dynamic_cast<const BlockMarks *>(block.userData());
+            if (!marked || marked->OtherModes || marked->DiffFormatVersion != DiffFormatVersion
+                || marked->Marks != marks)
+                rehighlightBlock(block); // keeps its span when it holds marks
+            else if (!marks.isEmpty())
+                AddMarkedSpan(block.position(), next);
+        }
     }
+}
+
+std::vector<CMyHighlighter::Span> CMyHighlighter::MarkSpans(const SlotWords &words) const
+{
+    std::vector<Span> spans;
+    if (ExamineDiff && DiffMarking) {
+        const QList<CDiffRun> &runs = Side ? ExamineDiff->MissingRuns : ExamineDiff->ExtraRuns;
+        const bool limited = Side ? LimitExercise : LimitInput;
+        const int limit = Side ? ExamineDiff->PosExercise : ExamineDiff->PosInput;
+        for (const CDiffRun &run : runs) {
+            if (limited && run.Start >= limit)
+                continue;
+            // A run of no or negative length marks what lies between its ends, if anything.
+            const int end = run.Start + run.Length;
+            spans.push_back({qMin(run.Start, end), qMax(run.Start, end) + 1});
+        }
+    }
+    for (int i = 0; i < SlotCount; ++i) {
+        if (words[i].Found)
+            spans.push_back({words[i].Word.Start, words[i].Word.Start + 1});
+    }
+    return spans;
+}
+
+// Blocks come in in order, mostly: a span that meets the last one joins it. Each span begins
+// where a block begins, and its start stays there when text is put in right there, so that
+// edits inside the span, which may cut or join blocks, keep every block of it in it.
+void CMyHighlighter::AddMarkedSpan(int from, int to)
+{
+    to = qMin(to, document()->characterCount() - 1); // a cursor's last place
+    auto after = std::partition_point(MarkedSpans.begin(), MarkedSpans.end(),
+                                      [from](const TrackedSpan &span) {
+                                          return span.Start.position() <= from;
+                                      });
+    auto span = after;
+    if (after != MarkedSpans.begin() && std::prev(after)->End.position() >= from) {
+        span = std::prev(after);
+        if (span->End.position() < to)
+            span->End.setPosition(to);
+    } else {
+        TrackedSpan added{QTextCursor(document()), QTextCursor(document())};
+        added.Start.setPosition(from);
+        added.Start.setKeepPositionOnInsert(true);
+        added.End.setPosition(qMax(from, to));
+        span = MarkedSpans.insert(after, std::move(added));
+    }
+    // Spans it now reaches join it.
+    auto next = std::next(span);
+    while (next != MarkedSpans.end() && next->Start.position() <= span->End.position()) {
+        if (next->End.position() > span->End.position())
+            span->End.setPosition(next->End.position());
+        ++next;
+    }
+    MarkedSpans.erase(std::next(span), next);
 }
 
 bool CMyHighlighter::OtherModesOn() const
@@ -286,6 +365,8 @@ void CMyHighlighter::highlightBlock(const QString &text)
     marked->Marks = marks;
     marked->DiffFormatVersion = DiffFormatVersion;
     marked->OtherModes = OtherModesOn();
+    if (!marks.isEmpty() || marked->OtherModes)
+        AddMarkedSpan(block.position(), block.position() + block.length());
 
     if (LogMarking)
         MarkLogLine(text);
@@ -341,7 +422,9 @@ void CMyHighlighter::MarkCursors()
         if (!CursorMarkEnabled[i] || !NthWord(document(), CursorMarkPos[i], true, &word)
             || !currentBlock().contains(word.Start))
             continue;
-        const int count = MarkLen[i] >= 2 ? MarkLen[i] : qMax(1, word.TrimmedLength);
+        // At most to the block's end, so that the end of the mark cannot overflow.
+        const int count = qMin(MarkLen[i] >= 2 ? MarkLen[i] : qMax(1, word.TrimmedLength),
+                               currentBlock().length() - word.StartInBlock);
         if (merge) {
             setFormat(word.StartInBlock, count, MergedSlotFormat());
             return;
@@ -411,8 +494,9 @@ void CMyHighlighter::MarkLogLine(const QString &text)
 
 void CMyHighlighter::MarkLastBlocks(const QString &text)
 {
-    const int firstMarked = document()->lastBlock().blockNumber() - LastBlockCount + 1;
-    if (LastBlockCount > 0 && currentBlock().blockNumber() >= firstMarked)
+    // Block numbers from the last one backwards; a count of any size cannot overflow here.
+    const int fromLast = document()->lastBlock().blockNumber() - currentBlock().blockNumber();
+    if (LastBlockCount > 0 && fromLast < LastBlockCount)
         setFormat(0, text.length(), RangeFormat);
     else
         setFormat(0, text.length(), QTextCharFormat());

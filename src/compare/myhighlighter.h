@@ -4,9 +4,11 @@
 #include <QStringList>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QVector>
 
 #include <array>
+#include <vector>
 
 class CExamineDiff;
 class QTextBlock;
@@ -81,9 +83,24 @@ private:
     };
     using SlotWords = std::array<SlotWord, SlotCount>;
     class BlockMarks;
+    // Document positions from From up to To, not included.
+    struct Span
+    {
+        int From;
+        int To;
+    };
+    // A span whose ends move with the text.
+    struct TrackedSpan
+    {
+        QTextCursor Start;
+        QTextCursor End;
+    };
 
     // Re-marks the blocks whose marks a re-mark of the whole document would change.
     void Remark();
+    // Where the difference runs and the word marks of now fall.
+    std::vector<Span> MarkSpans(const SlotWords &words) const;
+    void AddMarkedSpan(int from, int to);
     bool OtherModesOn() const;
     QVector<Mark> DiffMarks(int blockStart, int length, bool runsInOrder) const;
     SlotWords FindSlotWords() const;
@@ -130,6 +147,8 @@ private:
     QTextCharFormat PointFormat;
     int DiffFormatVersion = 0; // counts the changes of DiffFormat
     bool RemarkedBefore = false; // Remark has run
+    // In order and apart: every block that holds marks of this highlighter meets one of them.
+    std::vector<TrackedSpan> MarkedSpans;
 
     // The word start that SetWordMark last saw in its only-on-word-change mode, shared by every
     // highlighter and slot so that two calls reaching the same word re-mark only once.

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using HighlighterCall = std::function<void(CMyHighlighter &)>;
 Q_DECLARE_METATYPE(HighlighterCall)
 
@@ -118,6 +120,16 @@ void TestMyHighlighterModes::modes_data()
                f.Highlighter->SetCursorMark(3, 1, false, true);
            })
         << "ggg....|......uuuu";
+    QTest::newRow("a word number past the last word marks nothing")
+        << two << FixtureCall([](CHighlighterFixture &f) {
+               f.Highlighter->SetCursorMark(std::numeric_limits<int>::max(), 0, false, true);
+           })
+        << ".......|..........";
+    QTest::newRow("the largest mark length marks up to the block's end")
+        << two << FixtureCall([](CHighlighterFixture &f) {
+               f.Highlighter->SetCursorMark(1, std::numeric_limits<int>::max(), 0, false, true);
+           })
+        << "....ggg|..........";
     QTest::newRow("word marks come after word-number marks")
         << two << FixtureCall([](CHighlighterFixture &f) {
                f.Highlighter->SetCursorMark(1, 2, false, true);
@@ -143,6 +155,19 @@ void TestMyHighlighterModes::modes_data()
                f.Highlighter->SetMarkLastBlocks(1, true);
            })
         << "..|..|..";
+    QTest::newRow("last-blocks mode with the smallest count")
+        << "ab\ncd\nef" << FixtureCall([withDiffs](CHighlighterFixture &f) {
+               withDiffs(f);
+               f.Highlighter->SetMarkLastBlocks(std::numeric_limits<int>::min(), true);
+           })
+        << "..|..|..";
+    QTest::newRow("last-blocks mode with the largest count keeps line words")
+        << "ab\ncd\nef" << FixtureCall([withDiffs](CHighlighterFixture &f) {
+               withDiffs(f);
+               f.Highlighter->SetLineWords({QStringLiteral("ef")}, true);
+               f.Highlighter->SetMarkLastBlocks(std::numeric_limits<int>::max(), true);
+           })
+        << "..|..|EE";
     QTest::newRow("last-blocks mode keeps line words")
         << "ab\ncd\nef" << FixtureCall([withDiffs](CHighlighterFixture &f) {
                withDiffs(f);

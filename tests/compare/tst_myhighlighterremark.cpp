@@ -42,19 +42,31 @@ class TestMyHighlighterRemark : public QObject
     Q_OBJECT
 
 private slots:
+    void remarkEqualsWholeDocumentRemark_data();
     void remarkEqualsWholeDocumentRemark();
     void runsOutOfOrderAreAllLookedAt();
 };
 
+void TestMyHighlighterRemark::remarkEqualsWholeDocumentRemark_data()
+{
+    QTest::addColumn<bool>("laidOut");
+    QTest::newRow("a document alone") << false;
+    QTest::newRow("a laid-out document, as in a text box") << true;
+}
+
 void TestMyHighlighterRemark::remarkEqualsWholeDocumentRemark()
 {
+    QFETCH(bool, laidOut);
+
     const QStringList words = {"the", "cat", "sat", "on", "mat", "a", "œuf", "\n", "\n", ", "};
     QRandomGenerator random(20261216);
-    for (int document = 0; document < 400; ++document) {
+    for (int document = 0; document < 600; ++document) {
         QString text;
         for (int i = random.bounded(25); i > 0; --i)
             text += words.at(random.bounded(words.size())) + QLatin1Char(' ');
         CHighlighterFixture fixture(text);
+        if (laidOut)
+            fixture.Document.documentLayout();
         CMyHighlighter *highlighter = fixture.Highlighter;
         highlighter->SetExamineDiff(&fixture.Diff, random.bounded(2));
         int wordMarks[CMyHighlighter::SlotCount] = {-1, -1, -1, -1};
@@ -104,13 +116,29 @@ void TestMyHighlighterRemark::remarkEqualsWholeDocumentRemark()
                 steps << QStringLiteral("word mark %1 at %2").arg(slot).arg(position);
                 break;
             }
-            case 7: { // typing: Qt re-marks the blocks the edit touches
+            case 7: { // typing: in a laid-out document Qt re-marks the blocks the edit touches
                 QTextCursor cursor(&fixture.Document);
                 cursor.setPosition(qBound(0, position, length - 1));
-                if (random.bounded(2))
-                    cursor.insertText(words.at(random.bounded(words.size())));
-                else
+                // Without a layout Qt re-marks nothing, and a block cut or joined at its start
+                // may keep formats and records of different blocks: only a laid-out document, as
+                // in a text box, gets those edits.
+                switch (laidOut ? random.bounded(4) : 3 * random.bounded(2)) {
+                case 0:
                     cursor.deletePreviousChar();
+                    break;
+                case 1: // a stretch replaced, across blocks too
+                    cursor.setPosition(random.bounded(length), QTextCursor::KeepAnchor);
+                    cursor.insertText(random.bounded(2) ? words.at(random.bounded(words.size()))
+                                                        : QString());
+                    break;
+                case 2:
+                    cursor.movePosition(QTextCursor::StartOfBlock);
+                    cursor.insertText(words.at(random.bounded(words.size())));
+                    break;
+                default:
+                    cursor.insertText(words.at(random.bounded(words.size())));
+                    break;
+                }
                 steps << QStringLiteral("edit at %1").arg(position);
                 break;
             }
