@@ -13,7 +13,10 @@ const QChar SoftHyphen(0x00AD);
 // Summed unsigned: a long tail wraps instead of overflowing, and only the low 16 bits are kept.
 int CodeUnitSum(const QString &text, int from, int count, bool mapSeparators)
 {
-    const int end = count < 0 ? text.length() : qMin(text.length(), from + count);
+    // count may reach past the text's end by any amount: then it is compared, not added.
+    const int length = text.length();
+    const bool toTheEnd = count < 0 || (from >= 0 && count > length - from);
+    const int end = toTheEnd ? length : qMin(length, from + count);
     uint sum = 0;
     for (int i = qMax(0, from); i < end; ++i) {
         const QChar c = text.at(i);

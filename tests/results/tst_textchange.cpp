@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class TestTextChange : public QObject
 {
     Q_OBJECT
@@ -241,6 +243,10 @@ void TestTextChange::checksum_data()
     QTest::newRow("separators") << ParagraphSeparator + WordJoiner << 0 << -1 << 10 + 173;
     QTest::newRow("their stand-ins") << "\n" + SoftHyphen << 0 << -1 << 10 + 173;
     QTest::newRow("700 letters") << QString(700, 'a') << 0 << -1 << 67900;
+    QTest::newRow("the largest count") << "abcdef" << 1 << std::numeric_limits<int>::max() << 500;
+    QTest::newRow("the largest count past the end")
+        << "abc" << 7 << std::numeric_limits<int>::max() << 0;
+    QTest::newRow("a count past the end") << "abcdef" << 4 << 5 << 203;
 }
 
 void TestTextChange::checksum()
