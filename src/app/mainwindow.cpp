@@ -97,6 +97,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->labelChordaneTutorix->setPixmap(QPixmap(QStringLiteral(":/images/res/Tutorix C.png")));
     ui->stackedWidgetMain->setCurrentIndex(PageIntro);
     ui->frameDEBUG->hide();
+    ui->plainTextEditSesOutput->installEventFilter(this);
     ui->plainTextEditSentenceExercise->viewport()->setCursor(Qt::ArrowCursor);
 
     ui->plainTextEditSentenceInput->Attach(&ExamineDiff, this,
@@ -427,7 +428,7 @@ void MainWindow::ApplyDiffMarking(CMyHighlighter *highlighter, bool exerciseSide
 void MainWindow::slot_ExerciseSentenceResult(int)
 {
     const QString typed = TypedText();
-    ShowEditScript();
+    ShowEditScript(true);
     ShowAverageSpeed(typed.length());
     ShowSpeed(typed.length());
     ShowErrorCount(typed);
@@ -435,10 +436,27 @@ void MainWindow::slot_ExerciseSentenceResult(int)
     ShowProgress();
 }
 
-void MainWindow::ShowEditScript()
+// The script view of the debug panel takes the script of each examination unless it is frozen.
+// Filling it costs as much as the whole examination and more: while it is not on screen it
+// keeps the script it is to show and takes it when it comes on screen.
+void MainWindow::ShowEditScript(bool examined)
 {
-    if (!ui->checkBoxFreezeSesUpdate->isChecked())
-        ui->plainTextEditSesOutput->setPlainText(ExamineDiff.SesText);
+    if (examined && !ui->checkBoxFreezeSesUpdate->isChecked()) {
+        EditScript = ExamineDiff.SesText;
+        EditScriptShown = false;
+    }
+    if (!EditScriptShown && ui->plainTextEditSesOutput->isVisible()) {
+        ui->plainTextEditSesOutput->setPlainText(EditScript);
+        EditScript.clear();
+        EditScriptShown = true;
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->plainTextEditSesOutput && event->type() == QEvent::Show)
+        ShowEditScript(false);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // Over the characters typed since the recording began, on the recorder's clock. The bar keeps

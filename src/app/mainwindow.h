@@ -31,6 +31,7 @@ public:
 protected:
     void timerEvent(QTimerEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void slot_ReadInterval();
@@ -69,7 +70,7 @@ private:
     QString TypedText() const;
 
     // The live update after each examination, one part of the page each.
-    void ShowEditScript();
+    void ShowEditScript(bool examined);
     void ShowAverageSpeed(int typedLength);
     void ShowSpeed(int typedLength);
     void ShowErrorCount(const QString &typed);
@@ -89,6 +90,8 @@ private:
     CTypingSpeed TypingSpeed;
     QStringList ExerciseTitles;
     QStringList ExerciseTexts;
+    QString EditScript;          // for the script view, while it is not on screen
+    bool EditScriptShown = true; // the script view shows it
 };
 
 #endif // MAINWINDOW_H

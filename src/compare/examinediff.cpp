@@ -191,7 +191,10 @@ template <typename ForEachLine>
 void CExamineDiff::TakeScript(int sizeBound, ForEachLine forEachLine)
 {
     // The change printer's form: one line per token, its mark, the token as it stands and a line
-    // feed. Written into the memory of the last script, and read at the same time.
+    // feed. Written into the memory of the last script, and read at the same time. When someone
+    // keeps the last script, fresh memory spares copying it.
+    if (!SesText.isDetached())
+        SesText = QString();
     SesText.resize(sizeBound);
     QChar *out = SesText.data();
     ScriptReader reader(nullptr, &MissingRuns, &PosExercise, nullptr, &ExtraRuns, &PosInput);

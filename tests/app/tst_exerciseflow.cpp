@@ -1051,18 +1051,40 @@ void TestExerciseFlow::wordMarks()
         QVERIFY(!IsMarked(ExerciseView()));
 }
 
+// The script view takes the script of each examination unless frozen; off screen it is filled
+// only when it comes on screen, with the script it would hold by then.
 void TestExerciseFlow::editScriptView()
 {
     StartExerciseWith(QStringLiteral("the cat sat"));
-    TypeAndExamine(QStringLiteral("the cta"));
+    Window->show();
     auto *output = W<QPlainTextEdit>("plainTextEditSesOutput");
+    QWidget *panel = W("frameDEBUG");
+    auto *freeze = W<QCheckBox>("checkBoxFreezeSesUpdate");
+
+    TypeAndExamine(QStringLiteral("the cta"));
+    QCOMPARE(output->toPlainText(), QString());
+    panel->show();
     QCOMPARE(output->toPlainText(), Window->ExamineDiff.SesText);
     QVERIFY(output->toPlainText().contains(QLatin1String("+cta\n")));
-
-    W<QCheckBox>("checkBoxFreezeSesUpdate")->setChecked(true);
-    const QString frozen = output->toPlainText();
     TypeAndExamine(QStringLiteral("the cat"));
+    QCOMPARE(output->toPlainText(), Window->ExamineDiff.SesText);
+
+    freeze->setChecked(true);
+    const QString frozen = output->toPlainText();
+    TypeAndExamine(QStringLiteral("the cat s"));
     QCOMPARE(output->toPlainText(), frozen);
+
+    // Off screen, the last script before it was frozen again is the one it comes back with.
+    panel->hide();
+    freeze->setChecked(false);
+    TypeAndExamine(QStringLiteral("the cat sa"));
+    const QString due = Window->ExamineDiff.SesText;
+    freeze->setChecked(true);
+    TypeAndExamine(QStringLiteral("the cat sat"));
+    QCOMPARE(output->toPlainText(), frozen);
+    panel->show();
+    QCOMPARE(output->toPlainText(), due);
+    QVERIFY(due != Window->ExamineDiff.SesText);
 }
 
 void TestExerciseFlow::eventsRecordedDuringPause()
