@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -27,20 +28,36 @@ const std::array<bool, 256> Latin1WordCharacters = [] {
     return table;
 }();
 
+inline bool IsWordUnit(QChar c)
+{
+    return c.unicode() < 256 ? Latin1WordCharacters[c.unicode()] : IsWordCharacterByProperties(c);
+}
 
-// Of a token of two code units or more: every code unit counts, so that tokens which agree on a
-// few of them (numbers of one pattern, say) do not crowd one part of the table.
+
+// Code units readable past a token's end: the texts are kept with as many more after them.
+constexpr int HashPadding = 7;
+
+// Of a token of two code units or more: every code unit counts, so that tokens which agree on
+// a few of them (numbers of one pattern, say) do not crowd one part of the table. Four units
+// at a time, the first eight always, those past the token's end masked off: the work varies
+// only with tokens longer than eight units, which are few in most text.
 inline unsigned Hash(QStringView token)
 {
-    unsigned hash = unsigned(token.size());
-    for (const QChar c : token)
-        hash = (hash + c.unicode()) * 0x9e3779b1u;
-    // The index in the table takes the low bits: mix the high ones into them.
-    hash ^= hash >> 16;
-    hash *= 0x85ebca6bu;
-    hash ^= hash >> 13;
-    hash *= 0xc2b2ae35u;
-    return hash ^ (hash >> 16);
+    static constexpr std::uint64_t Masks[] = {0, 0xffff, 0xffffffff, 0xffffffffffff,
+                                              ~std::uint64_t(0)};
+    const int length = token.size();
+    std::uint64_t hash = std::uint64_t(length);
+    const auto mix = [&hash](const QChar *units, int count) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, units, sizeof chunk);
+        hash = (hash ^ (chunk & Masks[count])) * 0x9e3779b97f4a7c15u;
+        hash ^= hash >> 29;
+    };
+    mix(token.data(), std::min(length, 4));
+    mix(token.data() + 4, std::clamp(length - 4, 0, 4));
+    for (int i = 8; i < length; i += 4)
+        mix(token.data() + i, std::min(length - i, 4));
+    return unsigned(hash ^ (hash >> 32));
 }
 
 } // namespace
@@ -70,7 +87,7 @@ void CTokenDiff::Compose(const QString &first, const QString &second, bool wordM
 
 bool CTokenDiff::IsWordCharacter(QChar c)
 {
-    return c.unicode() < 256 ? Latin1WordCharacters[c.unicode()] : IsWordCharacterByProperties(c);
+    return IsWordUnit(c);
 }
 
 void CTokenDiff::TokenEnds(QStringView text, bool wordMode, std::vector<int> *ends)
@@ -81,9 +98,9 @@ void CTokenDiff::TokenEnds(QStringView text, bool wordMode, std::vector<int> *en
     if (size == 0)
         return;
     int *end = ends->data();
-    bool inWord = IsWordCharacter(text[0]);
+    bool inWord = IsWordUnit(text[0]);
     for (int i = 1; i < size; ++i) {
-        const bool word = IsWordCharacter(text[i]);
+        const bool word = IsWordUnit(text[i]);
         *end = i;
         end += !wordMode || word != inWord;
         inWord = word;
@@ -94,9 +111,10 @@ void CTokenDiff::TokenEnds(QStringView text, bool wordMode, std::vector<int> *en
 
 void CTokenDiff::Tokenize(const QString &text, bool wordMode, Tokens *tokens)
 {
-    tokens->Text.resize(text.size());
+    tokens->Text.resize(text.size() + HashPadding);
     std::replace_copy(text.cbegin(), text.cend(), tokens->Text.begin(), LineFeed, LineSeparator);
-    TokenEnds(tokens->Text, wordMode, &tokens->Ends);
+    std::fill(tokens->Text.end() - HashPadding, tokens->Text.end(), QChar());
+    TokenEnds(QStringView(tokens->Text).left(text.size()), wordMode, &tokens->Ends);
     tokens->Numbers.resize(tokens->Ends.size());
     for (size_t i = 0; i < tokens->Ends.size(); ++i)
         tokens->Numbers[i] = NumberOf(tokens->Token(i));

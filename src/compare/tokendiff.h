@@ -53,7 +53,7 @@ public:
 private:
     struct Tokens
     {
-        QString Text;
+        QString Text; // with a few code units more after it, for the hash
         std::vector<int> Ends;
         std::vector<int> Numbers;
 
