@@ -22,9 +22,9 @@ struct Item
 
 // The words of every text come from one sequence, so that a shorter text is the start of a
 // longer one.
-std::vector<Item> Items(const QStringList &words, int size)
+std::vector<Item> Items(const QStringList &words, int size, quint32 seed = 20240611u)
 {
-    std::mt19937 random(20240611u);
+    std::mt19937 random(seed);
     std::vector<Item> items;
     std::uniform_int_distribution<int> pick(0, words.size() - 1);
     int length = 0;
@@ -138,4 +138,45 @@ CBenchTexts::Typing CBenchTexts::Typed(int size, double changedShare, int change
         }
     }
     return {Joined(exercise), Joined(typed)};
+}
+
+CBenchTexts::Typing CBenchTexts::SwappedHalves(int size) const
+{
+    std::mt19937 random(20261220u);
+    std::uniform_int_distribution<int> number(0, 99);
+    QStringList numbers;
+    for (int length = 0; length < size; length += numbers.last().size() + 1)
+        numbers << QString::number(number(random));
+    const int half = numbers.size() / 2;
+    return {numbers.join(QLatin1Char(' ')),
+            (numbers.mid(half) + numbers.mid(0, half)).join(QLatin1Char(' '))};
+}
+
+CBenchTexts::Typing CBenchTexts::Unrelated(int size) const
+{
+    return {Joined(Items(Words, size)), Joined(Items(Words, size, 19991231u))};
+}
+
+CBenchTexts::Typing CBenchTexts::LookAlikeNumbers(int count) const
+{
+    std::mt19937 random(20261219u);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::bernoulli_distribution mistyped(0.01);
+    QStringList numbers;
+    QStringList typed;
+    for (int i = 0; i < count; ++i) {
+        QString number = QStringLiteral("12ddd5dd89");
+        for (const int at : {2, 3, 4, 6, 7})
+            number[at] = QChar('0' + digit(random));
+        numbers << number;
+        if (mistyped(random))
+            number[digit(random)] = QLatin1Char('x');
+        typed << number;
+    }
+    return {numbers.join(QLatin1Char(' ')), typed.join(QLatin1Char(' '))};
+}
+
+QString CBenchTexts::WordList(QString text)
+{
+    return text.replace(QLatin1Char(' '), QLatin1Char('\n'));
 }

@@ -26,6 +26,16 @@ public:
     Typing TypedWithShare(int size, double changedShare) const;
     // The same with exactly that many words changed.
     Typing TypedWithCount(int size, int changedWords) const;
+    // A drill of about size characters of numbers up to 99, and the same typed with its two
+    // halves swapped: short tokens, so that the texts differ past dtl's limit of path points.
+    Typing SwappedHalves(int size) const;
+    // Two texts of about size characters each, of the same words in another order.
+    Typing Unrelated(int size) const;
+    // count numbers of ten digits that agree on five of them ("12ddd5dd89"), and the same
+    // typed with one in a hundred mistyped.
+    Typing LookAlikeNumbers(int count) const;
+    // The text with a line feed after each word instead of a space: a word list.
+    static QString WordList(QString text);
 
 private:
     Typing Typed(int size, double changedShare, int changedWords) const;

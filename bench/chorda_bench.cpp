@@ -27,12 +27,22 @@ std::vector<CRatioReporter::Ratio> Ratios()
                               "ComparePlain" + suffix, "Compare" + suffix, "", 4.0, true});
         }
     }
+    ratios.push_back({"Compare faster than the plain path, 6.9KB, swapped",
+                      "ComparePlain/6.9KB/swapped", "Compare/6.9KB/swapped", "", 1.0, true});
+    ratios.push_back({"Compare faster than the plain path, 18KB, unrelated",
+                      "ComparePlain/18KB/unrelated", "Compare/18KB/unrelated", "", 1.0, true});
+    ratios.push_back({"Compare faster than the plain path, 70KB, numbers alike",
+                      "ComparePlain/70KB/numbers", "Compare/70KB/numbers", "", 4.0, true});
     ratios.push_back({"Compare time per char, 72KB / 2KB, 20 changed words", "Compare/72KB/20words",
                       "Compare/2KB/20words", "chars", 1.5, false});
     ratios.push_back({"Examination, 1MB / 2KB exercise, 1.8KB typed", "Examination/1MB",
                       "Examination/2KB", "", 1.5, false});
     ratios.push_back({"Non-Space key, 1MB / 2KB exercise, 1.8KB typed", "Key/1MB", "Key/2KB", "",
                       1.5, false});
+    ratios.push_back({"Examination, 1MB word list / 1MB prose, 1.8KB typed",
+                      "Examination/1MB-words", "Examination/1MB", "", 1.5, false});
+    ratios.push_back({"Examination going on, 34KB / 2KB typed, 20 changed words",
+                      "GoingOn/34KB", "GoingOn/2KB", "", 3.0, false});
     for (const std::string size : {"2KB", "18KB", "72KB"}) {
         for (const std::string variant : {"5%", "20words"}) {
             const std::string suffix = "/" + size + "/" + variant;

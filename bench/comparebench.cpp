@@ -45,6 +45,16 @@ void RunLinearPass(benchmark::State &state, const CBenchTexts::Typing &typing)
     SetCharacters(state, typing);
 }
 
+void RegisterCase(const std::string &suffix, const CBenchTexts::Typing &typing, bool linearPass)
+{
+    Repeated(benchmark::RegisterBenchmark(("Compare" + suffix).c_str(), RunCompare, typing));
+    Repeated(benchmark::RegisterBenchmark(("ComparePlain" + suffix).c_str(), RunComparePlain,
+                                          typing));
+    if (linearPass)
+        Repeated(benchmark::RegisterBenchmark(("LinearPass" + suffix).c_str(), RunLinearPass,
+                                              typing));
+}
+
 } // namespace
 
 benchmark::internal::Benchmark *Repeated(benchmark::internal::Benchmark *benchmark)
@@ -71,13 +81,11 @@ void RegisterComparisons(const CBenchTexts &texts)
             cases.emplace_back(share, texts.TypedWithShare(characters, probability));
         cases.emplace_back("20words", texts.TypedWithCount(characters, 20));
 
-        for (const auto &[variant, typing] : cases) {
-            const std::string suffix = "/" + size + "/" + variant;
-            Repeated(benchmark::RegisterBenchmark(("Compare" + suffix).c_str(), RunCompare, typing));
-            Repeated(benchmark::RegisterBenchmark(("ComparePlain" + suffix).c_str(), RunComparePlain,
-                                                  typing));
-            Repeated(benchmark::RegisterBenchmark(("LinearPass" + suffix).c_str(), RunLinearPass,
-                                                  typing));
-        }
+        for (const auto &[variant, typing] : cases)
+            RegisterCase("/" + size + "/" + variant, typing, true);
     }
+    // Texts that differ past dtl's limit of path points, and tokens alike in many places.
+    RegisterCase("/6.9KB/swapped", texts.SwappedHalves(6900), false);
+    RegisterCase("/18KB/unrelated", texts.Unrelated(18000), false);
+    RegisterCase("/70KB/numbers", texts.LookAlikeNumbers(6400), false);
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWindow>
 
 #include <memory>
@@ -51,6 +52,21 @@ public:
     void Examine()
     {
         QMetaObject::invokeMethod(Input, "slot_ExamineInput", Qt::DirectConnection);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // Typed at the end of the typing box, with what it leaves for the screen.
+    void Type(const QString &text)
+    {
+        Input->moveCursor(QTextCursor::End);
+        Input->insertPlainText(text);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    void SetTyped(const QString &typed)
+    {
+        Input->setPlainText(typed);
+        Input->moveCursor(QTextCursor::End);
         QCoreApplication::sendPostedEvents();
     }
 
@@ -104,6 +120,48 @@ private:
     std::unique_ptr<CExerciseWindow> Window;
 };
 
+// A window with a typed text and what the typist types next, word by word.
+struct CGoingOn
+{
+    CLazyWindow Window;
+    QString Typed;
+    QStringList Words; // each with the separator before it
+};
+
+std::shared_ptr<CGoingOn> GoingOn(const CBenchTexts &texts, int typedSize)
+{
+    const CBenchTexts::Typing typing = texts.TypedWithCount(typedSize, 20);
+    const QString exercise = texts.Exercise(typedSize + 6000);
+    // The typed text reaches up to the separator before the compared part's last word.
+    const int typedUpTo = int(typing.Exercise.lastIndexOf(QRegularExpression(QStringLiteral("\\s"))));
+    QStringList words;
+    QRegularExpressionMatchIterator next =
+        QRegularExpression(QStringLiteral("\\s\\S+")).globalMatch(exercise, typedUpTo);
+    while (next.hasNext() && words.size() < 400)
+        words << next.next().captured();
+    return std::make_shared<CGoingOn>(CGoingOn{{exercise, typing.Typed}, typing.Typed, words});
+}
+
+// One more word typed before each examination, so that the marks move; after the last word the
+// typed text starts again. Only the examinations are measured.
+void RunGoingOn(benchmark::State &state, const std::shared_ptr<CGoingOn> &going)
+{
+    CExerciseWindow &window = going->Window.Get();
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (next == going->Words.size()) {
+            window.SetTyped(going->Typed);
+            window.Examine();
+            next = 0;
+        }
+        window.Type(going->Words.at(next++));
+        state.ResumeTiming();
+        window.Examine();
+    }
+    state.counters["chars"] = going->Typed.size();
+}
+
 void RunExamination(benchmark::State &state, const std::shared_ptr<CLazyWindow> &lazy)
 {
     CExerciseWindow &window = lazy->Get();
@@ -137,4 +195,12 @@ void RegisterWindowBenchmarks(const CBenchTexts &texts)
                                               window));
         Repeated(benchmark::RegisterBenchmark(("Key/" + name).c_str(), RunKey, window));
     }
+    // A word list of one word per line, typed line by line.
+    const auto wordList = std::make_shared<CLazyWindow>(
+        CBenchTexts::WordList(texts.Exercise(1000000)), CBenchTexts::WordList(typed));
+    Repeated(benchmark::RegisterBenchmark("Examination/1MB-words", RunExamination, wordList));
+
+    for (const auto &[name, size] : {std::make_pair("2KB", 2000), std::make_pair("34KB", 34000)})
+        Repeated(benchmark::RegisterBenchmark((std::string("GoingOn/") + name).c_str(), RunGoingOn,
+                                              GoingOn(texts, size)));
 }
