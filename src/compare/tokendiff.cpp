@@ -33,7 +33,6 @@ inline bool IsWordUnit(QChar c)
     return c.unicode() < 256 ? Latin1WordCharacters[c.unicode()] : IsWordCharacterByProperties(c);
 }
 
-
 // Code units readable past a token's end: the texts are kept with as many more after them.
 constexpr int HashPadding = 7;
 

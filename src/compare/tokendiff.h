@@ -13,9 +13,9 @@
 // so that the script is exactly dtl's. Past dtl's limit of path points, where dtl itself would
 // give up the shortest script, a longest common subsequence found in linear memory takes its
 // place. The tokens are numbered, equal numbers for equal tokens, and the diff runs over the
-// numbers. The working memory stays for the next comparison: one runs
-// every second, and fresh memory is costly. Loops over characters and tokens avoid branches
-// that depend on the text, which the processor cannot foresee in a long one.
+// numbers. The working memory stays for the next comparison: one runs every second, and fresh
+// memory is costly. Loops over characters and tokens avoid branches that depend on the text,
+// which the processor cannot foresee in a long one.
 class CTokenDiff
 {
 public:
