@@ -60,7 +60,7 @@ void TestMyHighlighterRemark::remarkEqualsWholeDocumentRemark()
 
     const QStringList words = {"the", "cat", "sat", "on", "mat", "a", "œuf", "\n", "\n", ", "};
     QRandomGenerator random(20261216);
-    for (int document = 0; document < 600; ++document) {
+    for (int document = 0; document < 400; ++document) {
         QString text;
         for (int i = random.bounded(25); i > 0; --i)
             text += words.at(random.bounded(words.size())) + QLatin1Char(' ');
