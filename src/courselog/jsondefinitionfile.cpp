@@ -1,5 +1,6 @@
 #include "jsondefinitionfile.h"
 
+#include "filereader.h"
 #include "jsonreader.h"
 #include "jsonwriter.h"
 #include "textencoding.h"
@@ -39,7 +40,13 @@ bool CJsonDefinitionFile::Load(bool raw)
     bool utf16Mark = false;
     QFile file(FileName);
     if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
-        const QByteArray bytes = file.readAll();
+        QByteArray bytes;
+        CFileReader fileReader;
+        if (!fileReader.ReadAll(file, bytes)) {
+            RootMap.clear();
+            fileReader.ReportTo(ErrorMessage, ErrorLine);
+            return false;
+        }
         if (raw) {
             data = bytes;
         } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
@@ -55,17 +62,18 @@ bool CJsonDefinitionFile::Load(bool raw)
     }
     file.close();
 
-    const bool converted = CTextEncoding::ConvertToUtf8(data);
+    bool lossless = false;
+    const bool converted = CTextEncoding::ConvertToUtf8(data, &lossless);
     CJsonReader reader;
     bool ok = true;
     RootMap = reader.parse(data, &ok).toMap();
-
     reader.ReportTo(ok, ErrorMessage, ErrorLine);
 
-    // The UTF-16 file is kept on disk as UTF-8 from now on. When that fails it stays as it was
-    // and the document read from it stands; the error text of a good read says why.
+    // A UTF-16 file that reads as a document and converts without loss is kept on disk as
+    // UTF-8 from now on. When that fails it stays as it was and the document read from it
+    // stands; the error text of a good read says why.
     CJsonWriter writer;
-    if (utf16Mark && converted && !writer.SaveBytes(FileName, data) && ok)
+    if (ok && utf16Mark && converted && lossless && !writer.SaveBytes(FileName, data))
         writer.ReportTo(ErrorMessage, ErrorLine);
     return ok;
 }

@@ -15,8 +15,9 @@ public:
     CJsonDefinitionFile();
 
     // raw: take the bytes as they are, without looking for a UTF-16 mark or compressed data.
-    // A UTF-16 file that cannot be rewritten as UTF-8 stays as it was; the load keeps its result
-    // and the error message names the reason.
+    // A UTF-16 file is rewritten as UTF-8 only when it reads as a document and converts without
+    // loss. When that rewrite fails the file stays as it was; the load keeps its result and the
+    // error message names the reason. A file that cannot be read whole fails the load.
     bool Load(bool raw);
     // A failed write leaves the old file whole and its reason in ErrorMessage.
     bool Save();

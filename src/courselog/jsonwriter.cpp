@@ -1,12 +1,23 @@
 #include "jsonwriter.h"
 
+#include "filereader.h"
+
 #include <QDir>
-#include <QFileDevice>
+#include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QtDebug>
 
 #include <cmath>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
 
 int CJsonWriter::Depth = 0;
 
@@ -38,6 +49,42 @@ QString FileNameOf(const QIODevice *device)
     return file ? file->fileName() : QString();
 }
 
+#ifdef Q_OS_UNIX
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Writes all of the range at the offset; false, with errno set, once a call gets nothing through.
+bool WriteAt(int fd, const char *data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t count = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            if (count == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += count;
+        size -= count;
+        offset += count;
+    }
+    return true;
+}
+
+// Gives the open file the owner and group of the old one, when they differ.
+bool TakeOwner(int fd, const struct stat &old)
+{
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return false;
+    return (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
+           || ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+#endif
+
 } // namespace
 
 void CJsonWriter::Write(const QVariant &value, QIODevice *device, bool *ok)
@@ -59,11 +106,31 @@ bool CJsonWriter::SaveBytes(const QString &path, const QByteArray &bytes)
     // QSaveFile opens even without a file name and fails only on commit.
     if (path.isEmpty())
         return Fail("Error opening device", path, QStringLiteral("No file name specified"));
+    if (!FitsSizeLimit(path, bytes.size()))
+        return false;
+#ifdef Q_OS_UNIX
+    struct stat old;
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    // A replacement would leave the file's other links with the old document.
+    if (exists && old.st_nlink > 1)
+        return WriteInPlace(path, bytes);
     QSaveFile file(path);
-    // Where no temporary file can be made (a read-only folder), write in place as before.
+    if (!file.open(QIODevice::WriteOnly)) {
+        // No temporary file can be made beside it: a read-only folder, say.
+        return exists ? WriteInPlace(path, bytes) : Fail("Error opening device", &file);
+    }
+    // A replacement that cannot be given the file's owner and group would take the file from
+    // them.
+    if (exists && !TakeOwner(file.handle(), old)) {
+        file.cancelWriting();
+        return WriteInPlace(path, bytes);
+    }
+#else
+    QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (!OpenForWriting(&file))
         return false;
+#endif
     if (!WriteAll(&file, bytes)) {
         // The temporary file goes with the QSaveFile.
         file.cancelWriting();
@@ -73,6 +140,61 @@ bool CJsonWriter::SaveBytes(const QString &path, const QByteArray &bytes)
         return Fail("Error writing device", &file);
     return true;
 }
+
+bool CJsonWriter::FitsSizeLimit(const QString &path, qint64 size)
+{
+#ifdef Q_OS_UNIX
+    // Past the limit a write fails half done, and unless SIGXFSZ is ignored it ends the process.
+    rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && rlim_t(size) > limit.rlim_cur)
+        return Fail("Error writing device", path, SystemReason(EFBIG));
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(size)
+#endif
+    return true;
+}
+
+#ifdef Q_OS_UNIX
+// Not atomic, but never leaves a mixed file: the space past the old end is taken and forced to
+// disk before any old byte is touched, and any failure puts the old bytes back.
+bool CJsonWriter::WriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return Fail("Error opening device", &file);
+    QByteArray old;
+    CFileReader reader;
+    if (!reader.ReadAll(file, old))
+        return Fail("Error reading device", QString(), reader.errorString());
+
+    const int fd = file.handle();
+    const qint64 oldSize = old.size();
+    const qint64 newSize = bytes.size();
+    qint64 touched = 0; // the old bytes before this may have been overwritten or cut
+    bool done = newSize <= oldSize
+                || (WriteAt(fd, bytes.constData() + oldSize, newSize - oldSize, oldSize)
+                    && ::fdatasync(fd) == 0);
+    if (done) {
+        touched = qMin(oldSize, newSize);
+        done = WriteAt(fd, bytes.constData(), touched, 0) && ::fdatasync(fd) == 0;
+    }
+    if (done && newSize < oldSize) {
+        touched = oldSize;
+        done = ::ftruncate(fd, off_t(newSize)) == 0 && ::fdatasync(fd) == 0;
+    }
+    if (done)
+        return true;
+
+    QString reason = SystemReason(errno);
+    const bool restored = WriteAt(fd, old.constData(), touched, 0)
+                          && ::ftruncate(fd, off_t(oldSize)) == 0 && ::fdatasync(fd) == 0;
+    if (!restored)
+        reason += QStringLiteral("; the old file could not be restored");
+    return Fail("Error writing device", path, reason);
+}
+#endif
 
 bool CJsonWriter::SaveFile(const QVariant &value, const QString &path)
 {

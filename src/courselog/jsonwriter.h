@@ -20,10 +20,12 @@ public:
     // be written. inList is true for the elements of a list.
     static QByteArray Serialize(const QVariant &value, bool inList);
 
-    // Every file of the component is written here. The bytes go to a temporary file that
-    // replaces the old one only once all of them are written and flushed: false, and the old
-    // file left byte for byte, on any failure. In a folder where no temporary file can be
-    // made the file is written in place, so there a failed write leaves it cut.
+    // Every file of the component is written here: false, and the old file left byte for byte,
+    // on any failure. The bytes go to a temporary file that replaces the old one only once all
+    // of them are written and flushed, and that takes the old file's owner and group. A file
+    // with more than one link, one whose owner or group cannot be kept, and one in a folder
+    // where no temporary file can be made are written in place instead; that is not atomic
+    // against a crash mid-write.
     bool SaveBytes(const QString &path, const QByteArray &bytes);
     // Serialises first, so that nothing is written when the value cannot be; then SaveBytes.
     bool SaveFile(const QVariant &value, const QString &path);
@@ -35,6 +37,10 @@ public:
 
 private:
     bool OpenForWriting(QIODevice *device);
+    bool FitsSizeLimit(const QString &path, qint64 size);
+#ifdef Q_OS_UNIX
+    bool WriteInPlace(const QString &path, const QByteArray &bytes);
+#endif
     bool WriteAll(QIODevice *device, const QByteArray &bytes);
     bool Fail(const char *diagnostic, const QIODevice *device);
     bool Fail(const char *diagnostic, const QString &fileName, const QString &reason);

@@ -1,5 +1,6 @@
 #include "singlepresetbase.h"
 
+#include "filereader.h"
 #include "jsonreader.h"
 #include "jsonwriter.h"
 #include "textencoding.h"
@@ -19,13 +20,6 @@ bool CSinglePresetBase::Load(QString path)
     if (!Root)
         return false;
     FileName = QDir::toNativeSeparators(path);
-    CJsonWriter writer;
-    if (!NormaliseEncoding(writer)) {
-        // The file stays as it was, in its own encoding; it is not read in this state.
-        writer.ReportTo(ErrorMessage, ErrorLine);
-        return false;
-    }
-
     if (!QFile::exists(FileName)) {
         ErrorMessage = QStringLiteral("File not found: ") + FileName;
         return false;
@@ -34,21 +28,34 @@ bool CSinglePresetBase::Load(QString path)
     QFile file(FileName);
     CJsonReader reader;
     bool ok = true;
-    *Root = reader.parse(&file, &ok).toMap();
+    if (!file.open(QIODevice::ReadOnly)) {
+        // The reader reports why the file does not open.
+        *Root = reader.parse(&file, &ok).toMap();
+        reader.ReportTo(ok, ErrorMessage, ErrorLine);
+        return false;
+    }
+    QByteArray data;
+    CFileReader fileReader;
+    if (!fileReader.ReadAll(file, data)) {
+        fileReader.ReportTo(ErrorMessage, ErrorLine);
+        return false;
+    }
+    file.close();
+
+    bool lossless = false;
+    const bool converted = CTextEncoding::ConvertToUtf8(data, &lossless);
+    const QVariantMap document = reader.parse(data, &ok).toMap();
+    // A file in another Unicode encoding is kept in UTF-8 from now on, but only once it has been
+    // read as a document, and only when the UTF-8 holds all that the file held.
+    CJsonWriter writer;
+    if (ok && converted && lossless && !writer.SaveBytes(FileName, data)) {
+        // The file stays as it was, in its own encoding; it is not read in this state.
+        writer.ReportTo(ErrorMessage, ErrorLine);
+        return false;
+    }
+    *Root = document;
     reader.ReportTo(ok, ErrorMessage, ErrorLine);
     return ok;
-}
-
-// A file whose byte-order mark names another Unicode encoding is rewritten as UTF-8 without a
-// mark; false only when that rewrite fails. A file that cannot be read is left to the parse.
-bool CSinglePresetBase::NormaliseEncoding(CJsonWriter &writer) const
-{
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    QByteArray data = file.readAll();
-    file.close();
-    return !CTextEncoding::ConvertToUtf8(data) || writer.SaveBytes(FileName, data);
 }
 
 QString CSinglePresetBase::TimeStamp(const QDateTime &when)

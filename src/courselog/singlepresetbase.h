@@ -5,8 +5,6 @@
 #include <QString>
 #include <QVariantMap>
 
-class CJsonWriter;
-
 // One section of a JSON document: it owns the key Key of the root map that all sections of the
 // document share. Load and Save act on the whole root map; Store, Read, CreateIfMissing and
 // CopyFrom move the section's own fields into and out of its key. An unbound section (Root
@@ -21,9 +19,10 @@ public:
     virtual void FromMap(const QVariantMap &map) = 0;
     virtual QVariantMap ToMap() const = 0;
 
-    // Replaces the root map with the document in the file at path, after rewriting a file in
-    // another Unicode encoding as UTF-8. When that rewrite fails, the load fails with its
-    // reason and the root map stays as it was.
+    // Replaces the root map with the document in the file at path. A file in another Unicode
+    // encoding that reads as a document and converts without loss is rewritten as UTF-8; when
+    // that rewrite fails, the load fails with its reason and the root map stays as it was, as
+    // it does when the file cannot be read whole.
     bool Load(QString path);
     // Writes the whole root map to path, or to FileName when path is empty. A failed write
     // leaves the old file whole and its reason in ErrorMessage.
@@ -46,9 +45,6 @@ protected:
 
     // The sections' form of a date and time, "yyyyMMddhhmmss"; empty for an invalid one.
     static QString TimeStamp(const QDateTime &when);
-
-private:
-    bool NormaliseEncoding(CJsonWriter &writer) const;
 };
 
 #endif // SINGLEPRESETBASE_H

@@ -2,6 +2,7 @@
 #include "courselogtesthelpers.h"
 #include "jsondefinitionfile.h"
 #include "jsonwriter.h"
+#include "systemfixtures.h"
 
 #include <QDir>
 #include <QPoint>
@@ -9,71 +10,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <linux/capability.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 using namespace CourseLogTest;
 
+using namespace SystemFixtures;
+
 namespace {
-
-// While it lives, no file of the process grows past the given size: a write beyond it fails
-// with EFBIG ("File too large") instead of killing the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        PreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &Previous);
-        rlimit limit = Previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &Previous);
-        std::signal(SIGXFSZ, PreviousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit Previous;
-    void (*PreviousHandler)(int);
-};
-
-// While it lives, a process run as root obeys folder permissions too: it gives up the
-// override of them, and takes it back at the end.
-class PermissionChecks
-{
-public:
-    PermissionChecks()
-    {
-        Known = syscall(SYS_capget, &Header, Saved) == 0;
-        __user_cap_data_struct reduced[2] = {Saved[0], Saved[1]};
-        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        if (Known)
-            syscall(SYS_capset, &Header, reduced);
-    }
-    ~PermissionChecks()
-    {
-        if (Known)
-            syscall(SYS_capset, &Header, Saved);
-    }
-    PermissionChecks(const PermissionChecks &) = delete;
-    PermissionChecks &operator=(const PermissionChecks &) = delete;
-
-private:
-    __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct Saved[2] = {};
-    bool Known = false;
-};
 
 // A course-log document with word records, at least size bytes long when written.
 QVariantMap CourseDocument(int size)
@@ -107,6 +54,47 @@ bool HoldsLoggedWord(const QString &path)
     return ReadBytes(path).contains("\"text\" : \"logged\"");
 }
 
+// While it lives, no file can be made in the folder, and the process gives up root's override of
+// folder permissions.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &folder) : Folder(folder)
+    {
+        QFile::setPermissions(Folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~ReadOnlyFolder()
+    {
+        QFile::setPermissions(Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+    bool IsEnforced() const { return !QFile(Folder + "/probe").open(QIODevice::WriteOnly); }
+
+private:
+    QString Folder;
+    WithoutCapability Checks{CAP_DAC_OVERRIDE};
+};
+
+qint64 LinkCount(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_nlink) : -1;
+}
+
+// Fills the disk that holds the folder but for one page.
+bool FillDisk(const QString &folder)
+{
+    QFile filler(folder + "/filler");
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray page(4096, 'f');
+    while (filler.write(page) == page.size()) {
+    }
+    return filler.resize(qMax<qint64>(0, filler.size() - page.size()));
+}
+
 } // namespace
 
 class TestFailedWrites : public QObject
@@ -117,6 +105,13 @@ private slots:
     void underFileSizeLimit_data();
     void underFileSizeLimit();
     void readOnlyFolder();
+    void inPlaceUnderFileSizeLimit_data();
+    void inPlaceUnderFileSizeLimit();
+    void writeInPlace_data();
+    void writeInPlace();
+    void fullDisk_data();
+    void fullDisk();
+    void fileTooLargeToLoad();
 };
 
 void TestFailedWrites::underFileSizeLimit_data()
@@ -217,8 +212,8 @@ void TestFailedWrites::underFileSizeLimit()
         QCOMPARE(ReadBytes(path), text);
 }
 
-// No temporary file can be made there, so a file that may be written is written in place, as
-// the program always did; still nothing is written before the document is serialised.
+// No temporary file can be made there, so a file that may be written is written in place; still
+// nothing is written before the document is serialised.
 void TestFailedWrites::readOnlyFolder()
 {
     const QTemporaryDir dir;
@@ -235,7 +230,7 @@ void TestFailedWrites::readOnlyFolder()
     const auto writable = qScopeGuard([&] {
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
-    const PermissionChecks checks;
+    const WithoutCapability checks(CAP_DAC_OVERRIDE);
     if (QFile(folder + "/probe").open(QIODevice::WriteOnly))
         QSKIP("the folder permissions are not enforced here");
 
@@ -256,6 +251,237 @@ void TestFailedWrites::readOnlyFolder()
     QVERIFY(!log.Save(other));
     QCOMPARE(log.Document.ErrorMessage,
              "File not written: " + other + ": " + std::strerror(EACCES));
+}
+
+void TestFailedWrites::inPlaceUnderFileSizeLimit_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("longer");
+    for (const char *operation : {"course-log Save", "course-log Close", "definition Save",
+                                  "course-log UTF-16 load", "definition UTF-16 load"}) {
+        QTest::addRow("%s, longer", operation) << QString(operation) << true;
+        QTest::addRow("%s, shorter", operation) << QString(operation) << false;
+    }
+}
+
+// No temporary file can be made in a read-only folder, so each of these writes in place, under
+// a limit a little above the old file's size. A document past the limit fails before the old
+// file is touched; a shorter one replaces it whole.
+void TestFailedWrites::inPlaceUnderFileSizeLimit()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, longer);
+
+    const QTemporaryDir dir;
+    const QString folder = dir.filePath("read-only");
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + "/file.json";
+    const bool load = operation.endsWith("load");
+    const bool courseLog = operation.startsWith("course-log");
+
+    QByteArray old;
+    QVariantMap document;
+    if (load) {
+        // Chinese takes three bytes in UTF-8 and two in UTF-16, plain letters one and two.
+        document = {{"notes", QString(2000, longer ? QChar(0x4E2D) : QChar('a'))}};
+        old = Encoded("UTF-16LE", "\xFF\xFE",
+                      QString::fromUtf8(CJsonWriter::Serialize(document, false)));
+    } else {
+        CCourseLog fresh;
+        fresh.Root.insert("notes", QString(3000, 'o'));
+        document = fresh.Root;
+        old = CJsonWriter::Serialize(document, false);
+        document.insert("notes", QString(longer ? 5000 : 1000, 'n'));
+    }
+    QVERIFY(WriteBytes(path, old));
+
+    CCourseLog log;
+    if (!load && courseLog) {
+        QVERIFY(log.Load(path));
+        log.Root.insert("notes", document.value("notes"));
+    }
+    CJsonDefinitionFile definition;
+    definition.FileName = path;
+    if (operation == "definition Save")
+        definition.RootMap = document;
+
+    bool result = false;
+    QString error;
+    QByteArray after;
+    bool changed = false;
+    {
+        const ReadOnlyFolder readOnly(folder);
+        if (!readOnly.IsEnforced())
+            QSKIP("the folder permissions are not enforced here");
+        const ChangeWatch watch(path);
+        QVERIFY(watch.IsWatching());
+        if (longer) {
+            QTest::ignoreMessage(QtCriticalMsg,
+                                 QRegularExpression("^Error writing device: .*: File too large$"));
+        }
+        const FileSizeLimit limit(old.size() + 1000);
+        if (operation == "course-log Save") {
+            result = log.Save(QString());
+        } else if (operation == "course-log Close") {
+            log.Close();
+            result = log.Document.ErrorMessage.isEmpty(); // Close has no result
+        } else if (operation == "definition Save") {
+            result = definition.Save();
+        } else if (operation == "course-log UTF-16 load") {
+            result = log.Load(path);
+            error = log.Document.ErrorMessage;
+            after = ReadBytes(path);
+            // The file that failed to load is kept.
+            log.Close();
+            if (longer)
+                QCOMPARE(ReadBytes(path), old);
+        } else {
+            result = definition.Load(false);
+        }
+        if (operation != "course-log UTF-16 load") {
+            error = courseLog ? log.Document.ErrorMessage : definition.ErrorMessage;
+            after = ReadBytes(path);
+        }
+        changed = watch.Changed();
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"file.json"});
+    }
+
+    // A UTF-16 definition is read from the converted text in memory, so its load stands.
+    QCOMPARE(result, !longer || operation == "definition UTF-16 load");
+    if (operation == "definition UTF-16 load")
+        QCOMPARE(definition.RootMap, document);
+    if (longer) {
+        QCOMPARE(error, "File not written: " + QDir::toNativeSeparators(path) + ": "
+                            + std::strerror(EFBIG));
+        QCOMPARE(after, old);
+        QVERIFY(!changed);
+    } else {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(after, CJsonWriter::Serialize(load || !courseLog ? document : log.Root, false));
+    }
+}
+
+void TestFailedWrites::writeInPlace_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("size");
+    for (bool readOnly : {true, false}) {
+        for (int size : {5000, 1000}) {
+            QTest::addRow("%s, %d bytes over 3000", readOnly ? "read-only folder" : "second link",
+                          size)
+                << readOnly << size;
+        }
+    }
+}
+
+// A file with a second link is written in place too, so that the link sees the new document.
+void TestFailedWrites::writeInPlace()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(int, size);
+
+    const QTemporaryDir dir;
+    const QString folder = dir.filePath("folder");
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + "/file.json";
+    const QString link = dir.filePath("link.json");
+    QVERIFY(WriteBytes(path, QByteArray(3000, 'o')));
+    if (!readOnly)
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0);
+    const QByteArray bytes(size, 'n');
+
+    CJsonWriter writer;
+    if (readOnly) {
+        const ReadOnlyFolder folderGuard(folder);
+        if (!folderGuard.IsEnforced())
+            QSKIP("the folder permissions are not enforced here");
+        QVERIFY2(writer.SaveBytes(path, bytes), qPrintable(writer.errorString()));
+    } else {
+        QVERIFY2(writer.SaveBytes(path, bytes), qPrintable(writer.errorString()));
+        QCOMPARE(ReadBytes(link), bytes);
+        QCOMPARE(LinkCount(path), 2);
+    }
+    QCOMPARE(ReadBytes(path), bytes);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"file.json"});
+}
+
+void TestFailedWrites::fullDisk_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("size");
+    for (const char *how : {"replaced", "second link", "read-only folder"}) {
+        for (int kb : {15, 17, 200})
+            QTest::addRow("%s, %d KB", how, kb) << QString(how) << kb * 1024;
+    }
+}
+
+// A disk with room for the old document but not the new one: the save fails with the system's
+// reason and the old file stays byte for byte, however the file is written.
+void TestFailedWrites::fullDisk()
+{
+    QFETCH(QString, how);
+    QFETCH(int, size);
+
+    const QTemporaryDir dir;
+    const QString folder = dir.filePath("disk");
+    QVERIFY(QDir().mkdir(folder));
+    const SmallDisk disk(folder, "64k");
+    if (!disk.IsMounted())
+        QSKIP("no small disk can be mounted here");
+    const QString path = folder + "/log.json";
+    const QByteArray old = CJsonWriter::Serialize(CourseDocument(2000), false);
+    QVERIFY(WriteBytes(path, old));
+    if (how == "second link")
+        QVERIFY(::link(QFile::encodeName(path).constData(),
+                       QFile::encodeName(folder + "/link.json").constData()) == 0);
+    QVERIFY(FillDisk(folder));
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+
+    CJsonWriter writer;
+    const QVariantMap document = CourseDocument(size);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error writing device: .*: "
+                                                           "No space left on device$"));
+    if (how == "read-only folder") {
+        const ReadOnlyFolder readOnly(folder);
+        if (!readOnly.IsEnforced())
+            QSKIP("the folder permissions are not enforced here");
+        QVERIFY(!writer.SaveFile(document, path));
+    } else {
+        QVERIFY(!writer.SaveFile(document, path));
+    }
+    QCOMPARE(writer.errorString(),
+             QDir::toNativeSeparators(path) + ": " + std::strerror(ENOSPC));
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), files);
+}
+
+// A file that cannot be read whole is not taken for an empty document, and Close keeps it.
+void TestFailedWrites::fileTooLargeToLoad()
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("log.json");
+    const qint64 size = qint64(3) << 30;
+    {
+        CCourseLog log;
+        QVERIFY(log.Save(path));
+    }
+    if (!QFile(path).resize(size))
+        QSKIP("no sparse file of 3 GiB can be made here");
+    const QString error
+        = "File not read: " + QDir::toNativeSeparators(path) + ": File too large to load";
+
+    CCourseLog log;
+    QVERIFY(!log.Load(path));
+    QCOMPARE(log.Document.ErrorMessage, error);
+    QCOMPARE(log.Document.ErrorLine, -1);
+    log.Close();
+    QCOMPARE(QFileInfo(path).size(), size);
+
+    CJsonDefinitionFile definition;
+    definition.FileName = path;
+    QVERIFY(!definition.Load(false));
+    QCOMPARE(definition.ErrorMessage, error);
+    QCOMPARE(QFileInfo(path).size(), size);
 }
 
 QTEST_GUILESS_MAIN(TestFailedWrites)
