@@ -1,9 +1,8 @@
 // Loads arbitrary bytes as a course-log file, logs a chord and a word into it and closes it.
-// A document that loads must save again; a file that fails to load must be left as the load
-// left it (in UTF-8 when it came in another Unicode encoding), byte for byte, after Close.
+// A document that loads must save again; a file that fails to load must be left byte for byte,
+// whatever its encoding, after Close.
 #include "courselog.h"
 #include "fuzzfiles.h"
-#include "textencoding.h"
 
 #include <QtGlobal>
 
@@ -52,11 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (loaded && !log.Save(QString()))
         std::abort();
     log.Close();
-    if (!loaded) {
-        QByteArray expected = bytes;
-        CTextEncoding::ConvertToUtf8(expected);
-        if (FuzzFiles::ReadFile(path) != expected)
-            std::abort();
-    }
+    if (!loaded && FuzzFiles::ReadFile(path) != bytes)
+        std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 // Loads arbitrary bytes as a keyboard definition file, plain and raw, and prints chords with it
-// as the layout. A document that loads must save again.
+// as the layout. A document that loads must save again; a file that fails to load is left byte
+// for byte.
 #include "chordkeys.h"
 #include "fuzzfiles.h"
 #include "keyboarddefinitionfile.h"
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     for (bool raw : {false, true}) {
         FuzzFiles::WriteFile(layout.FileName, bytes);
-        if (layout.Load(raw) && !layout.Save())
+        const bool loaded = layout.Load(raw);
+        if (loaded ? !layout.Save() : FuzzFiles::ReadFile(layout.FileName) != bytes)
             std::abort();
     }
 

@@ -316,6 +316,8 @@ void TestCourseLog::damagedFileNotOverwrittenAtClose_data()
                                << 4;
     QTest::newRow("one damaged byte")
         << QByteArray("{\r\n  \"history\" : { \"list\" : [] },\r\n  \"state\" # {}\r\n}") << 3;
+    QTest::newRow("damaged UTF-16")
+        << Encoded("UTF-16LE", "\xFF\xFE", "{\r\n  \"history\" : \r\n  { \"list\" : \r\n    [ ") << 4;
     QTest::newRow("binary junk") << QByteArray("\x00\x01\xFF\xFE\x80", 5) << 1;
 }
 

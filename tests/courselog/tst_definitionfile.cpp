@@ -88,6 +88,10 @@ void TestDefinitionFile::load_data()
     QTest::newRow("utf-16 le") << true << utf16le << false << true << DocumentMap() << Document << -1;
     QTest::newRow("utf-16 le raw") << true << utf16le << true << true << DocumentMap() << utf16le << -1;
     QTest::newRow("utf-16 be") << true << utf16be << false << true << DocumentMap() << Document << -1;
+    const QByteArray damagedUtf16 = Encoded("UTF-16LE", "\xFF\xFE", QString::fromUtf8(syntaxError));
+    QTest::newRow("damaged utf-16") << true << damagedUtf16 << false << false << QVariantMap() << damagedUtf16 << 3;
+    QTest::newRow("utf-16 with an odd last byte") << true << utf16le + ' ' << false << true << DocumentMap()
+                                                  << utf16le + ' ' << -1;
     QTest::newRow("compressed") << true << compressed << false << true << DocumentMap() << compressed << -1;
     QTest::newRow("top-level array") << true << QByteArray("[ {\"a\" : 1} ]") << false << true << QVariantMap()
                                      << QByteArray("[ {\"a\" : 1} ]") << -1;

@@ -1,6 +1,7 @@
 #include "courselogtesthelpers.h"
 #include "jsonreader.h"
 #include "jsonwriter.h"
+#include "systemfixtures.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -8,6 +9,11 @@
 #include <QPoint>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
 
 namespace {
 
@@ -18,6 +24,13 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *, qint64 len) override { return len / 2; }
 };
+
+struct stat StatusOf(const QString &path)
+{
+    struct stat status {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
 
 // A map holding a value that no row of the writer can take.
 QVariantMap Unwritable()
@@ -45,6 +58,8 @@ private slots:
     void failedSaveKeepsPreviousFile();
     void roundTrip_data();
     void roundTrip();
+    void saveKeepsOwnerGroupAndMode_data();
+    void saveKeepsOwnerGroupAndMode();
 };
 
 void TestJsonWriter::layout_data()
@@ -299,6 +314,47 @@ void TestJsonWriter::roundTrip()
     const QVariant read = reader.parse(&file, &ok);
     QVERIFY2(ok, qPrintable(reader.errorString()));
     QCOMPARE(read.toMap(), document);
+}
+
+void TestJsonWriter::saveKeepsOwnerGroupAndMode_data()
+{
+    QTest::addColumn<bool>("mayChown");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("replaced") << true << 0640;
+    QTest::newRow("written in place") << false << 0666;
+}
+
+// Root saving a user's file leaves it the user's, so that the user can still save it. Without
+// the right to give the new file away, the old one is written in place.
+void TestJsonWriter::saveKeepsOwnerGroupAndMode()
+{
+    QFETCH(bool, mayChown);
+    QFETCH(int, mode);
+    if (geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("doc.json");
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(CourseLogTest::WriteBytes(path, "old document"));
+    QVERIFY(::chown(name.constData(), 65534, 65534) == 0 && ::chmod(name.constData(), mode) == 0);
+    const ino_t before = StatusOf(path).st_ino;
+
+    CJsonWriter writer;
+    {
+        std::optional<SystemFixtures::WithoutCapability> noChown;
+        if (!mayChown)
+            noChown.emplace(CAP_CHOWN);
+        if (!mayChown && ::chown(name.constData(), 65534, 0) == 0)
+            QSKIP("files can still be given away here");
+        QVERIFY2(writer.SaveBytes(path, "a new document"), qPrintable(writer.errorString()));
+    }
+    QCOMPARE(CourseLogTest::ReadBytes(path), QByteArray("a new document"));
+    const struct stat after = StatusOf(path);
+    QCOMPARE(after.st_uid, uid_t(65534));
+    QCOMPARE(after.st_gid, gid_t(65534));
+    QCOMPARE(int(after.st_mode & 07777), mode);
+    QCOMPARE(after.st_ino == before, !mayChown);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.json"});
 }
 
 QTEST_GUILESS_MAIN(TestJsonWriter)

@@ -91,6 +91,20 @@ void TestSinglePresetBase::load_data()
         << true
         << Encoded("UTF-16LE", QByteArray("\xFF\xFE"), QChar(QChar::ByteOrderMark) + Document)
         << true << DocumentMap << utf8Mark << QString() << -1;
+    // Only a document that converts without loss is rewritten; the others load from memory, a
+    // lone surrogate as the "?" that stands for it in UTF-8.
+    const QByteArray utf16 = Encoded("UTF-16LE", QByteArray("\xFF\xFE"), Document);
+    QTest::newRow("UTF-16 with an odd last byte left as it is")
+        << true << utf16 + ' ' << true << DocumentMap << utf16 + ' ' << QString() << -1;
+    const QString surrogate = QString(Document).replace(QStringLiteral("caf"), QChar(0xD800));
+    QTest::newRow("UTF-16 with a lone surrogate left as it is")
+        << true << Encoded("UTF-16LE", QByteArray("\xFF\xFE"), surrogate) << true
+        << QVariantMap{{"test", QVariantMap{{"value", QStringLiteral("?\u00e9")}}}}
+        << Encoded("UTF-16LE", QByteArray("\xFF\xFE"), surrogate) << QString() << -1;
+    const QByteArray damagedUtf16 = Encoded("UTF-16LE", QByteArray("\xFF\xFE"), "{\n\"a\" : 1,\n\"b\" ]");
+    QTest::newRow("damaged UTF-16 left as it is")
+        << true << damagedUtf16 << false << QVariantMap() << damagedUtf16
+        << QStringLiteral("QJson: ") << 3;
     QTest::newRow("UTF-8 left alone") << true << utf8 << true << DocumentMap << utf8 << QString()
                                       << -1;
     QTest::newRow("UTF-8 with mark left alone")
