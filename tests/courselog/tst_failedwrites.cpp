@@ -126,8 +126,8 @@ void TestFailedWrites::underFileSizeLimit_data()
     }
 }
 
-// Small documents are the case that Qt's buffer hides: the write is reported whole and fails
-// only in the flush. Larger ones fail in the write itself.
+// Saves check the limit before they write. Write on a device meets it in the write itself or,
+// for small documents that Qt's buffer hides, only in the flush.
 void TestFailedWrites::underFileSizeLimit()
 {
     QFETCH(QString, operation);
