@@ -60,7 +60,7 @@ bool CJsonWriter::SaveBytes(const QString &path, const QByteArray &bytes)
     if (path.isEmpty())
         return Fail("Error opening device", path, QStringLiteral("No file name specified"));
     QSaveFile file(path);
-    // Where no temporary file can be made (a read-only folder), write in place as before.
+    // Where no temporary file can be made (a read-only folder), the file is written in place.
     file.setDirectWriteFallback(true);
     if (!OpenForWriting(&file))
         return false;

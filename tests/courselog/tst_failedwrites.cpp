@@ -218,7 +218,7 @@ void TestFailedWrites::underFileSizeLimit()
 }
 
 // No temporary file can be made there, so a file that may be written is written in place, as
-// the program always did; still nothing is written before the document is serialised.
+// QSaveFile's fallback does; still nothing is written before the document is serialised.
 void TestFailedWrites::readOnlyFolder()
 {
     const QTemporaryDir dir;
