@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QRegExp>
+#include <QSpinBox>
 #include <QTextCursor>
 
 #include <initializer_list>
@@ -99,6 +100,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->frameDEBUG->hide();
     ui->plainTextEditSesOutput->installEventFilter(this);
     ui->plainTextEditSentenceExercise->viewport()->setCursor(Qt::ArrowCursor);
+    SpinBoxFocusPolicy = ui->spinBoxReadSpeed->focusPolicy();
 
     ui->plainTextEditSentenceInput->Attach(&ExamineDiff, this,
                                            SLOT(slot_ExerciseSentenceResult(int)),
@@ -157,6 +159,15 @@ void MainWindow::TogglePause()
 bool MainWindow::IsRunning() const
 {
     return !ui->pushButtonStart->isEnabled();
+}
+
+// During a run a click leaves the keys with the typing box: the spin boxes then take the focus
+// from Tab and their labels' shortcuts alone, as the page's buttons, check boxes and dial always
+// do. A click still steps them.
+void MainWindow::SetSpinBoxFocus(bool running)
+{
+    for (QSpinBox *spinBox : {ui->spinBoxReadSpeed, ui->spinBoxPaceSpeed})
+        spinBox->setFocusPolicy(running ? Qt::TabFocus : SpinBoxFocusPolicy);
 }
 
 QString MainWindow::TypedText() const
@@ -247,6 +258,7 @@ void MainWindow::on_pushButtonSelectExerciseContinue_clicked()
     ui->plainTextEditSentenceInput->setEnabled(false);
     ui->pushButtonStart->setEnabled(true);
     ui->pushButtonPause->setEnabled(false);
+    SetSpinBoxFocus(false);
 
     ReadPosition = 0;
     ShowCount(ui->progressBarExerciseCorrection, 0);
@@ -280,6 +292,7 @@ void MainWindow::on_pushButtonStart_clicked()
     ui->pushButtonPause->setEnabled(true);
     ui->plainTextEditSentenceInput->setEnabled(true);
     ui->plainTextEditSentenceInput->setFocus(Qt::OtherFocusReason);
+    SetSpinBoxFocus(true);
 
     // After a Pause the same recording goes on; after a Stop a fresh one begins. Text already in
     // the box (a resumed run, or "View exercise" after Stop) counts as typed before.
@@ -300,6 +313,7 @@ void MainWindow::on_pushButtonPause_clicked()
     ui->pushButtonStart->setEnabled(true);
     ui->pushButtonPause->setEnabled(false);
     ui->plainTextEditSentenceInput->setEnabled(false);
+    SetSpinBoxFocus(false);
     ReadTimer.stop();
     PaceTimer.stop();
     Recorder.Add(RunEvents::Exercise, RunEvents::ExercisePause);

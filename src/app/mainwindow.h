@@ -64,6 +64,7 @@ private slots:
 private:
     void TogglePause();
     bool IsRunning() const;
+    void SetSpinBoxFocus(bool running);
     void ShowPreview(const QString &name, const QString &body, const QString &language);
     void ScrollExerciseTo(int position);
     void ApplyDiffMarking(CMyHighlighter *highlighter, bool exerciseSide);
@@ -82,6 +83,7 @@ private:
     CMyHighlighter *HighlighterInput = nullptr;
     CExamineDiff ExamineDiff;
     QString ExerciseText;
+    Qt::FocusPolicy SpinBoxFocusPolicy = Qt::NoFocus; // the form's, for between runs
     QTimer ReadTimer;
     int ReadPosition = 0;
     QTimer PaceTimer;

@@ -127,6 +127,7 @@ bool CJsonWriter::SaveBytes(const QString &path, const QByteArray &bytes)
     }
 #else
     QSaveFile file(path);
+    // Where no temporary file can be made (a read-only folder), Qt writes the file directly.
     file.setDirectWriteFallback(true);
     if (!OpenForWriting(&file))
         return false;

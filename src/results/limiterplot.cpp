@@ -179,7 +179,7 @@ void CLimiterPlot::SetEvents(const EventRecorder &recorder)
         Curves[i]->setSamples(list.X.constData(), list.Y.constData(), list.X.size());
     }
 
-    replot();
+    Redraw();
 }
 
 void CLimiterPlot::showCurve(QwtPlotItem *item, bool on)
@@ -192,7 +192,15 @@ void CLimiterPlot::showCurve(QwtPlotItem *item, bool on)
     }
     setAxisAutoScale(QwtPlot::yLeft, true);
     setAxisAutoScale(QwtPlot::yRight, true);
+    Redraw();
+}
+
+// New labels can make an axis wider or narrower. A hidden plot gets no layout request for that,
+// and is not laid out again when it is shown at the same size.
+void CLimiterPlot::Redraw()
+{
     replot();
+    updateLayout();
 }
 
 void CLimiterPlot::AddPoint(PointList &points, double x, double y)

@@ -35,6 +35,8 @@ private:
         QVector<double> Y;
     };
 
+    void Redraw();
+
     static void AddPoint(PointList &points, double x, double y);
     static void PrependAt(PointList &points, double x);
     static void ExtendTo(PointList &points, double x);

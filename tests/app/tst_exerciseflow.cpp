@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QtTest>
 #include <qwt_plot_curve.h>
 
@@ -36,6 +39,20 @@ namespace {
 
 const QDateTime StartOfTest(QDate(2024, 5, 6), QTime(9, 0));
 const char FlashStyle[] = "QPlainTextEdit{ border: 3px solid white;}";
+
+// Where the style draws a spin box's up arrow.
+QRect UpArrow(const QSpinBox *spinBox)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(spinBox);
+    option.buttonSymbols = spinBox->buttonSymbols();
+    option.frame = spinBox->hasFrame();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField
+                         | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return spinBox->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp,
+                                            spinBox);
+}
 
 } // namespace
 
@@ -82,6 +99,7 @@ private slots:
     void clicksLeaveTheKeysToTheTypingBox_data();
     void clicksLeaveTheKeysToTheTypingBox();
     void shortcutsStillWork();
+    void keyboardReachesThePage();
     void errorMarksFollowSwitchAtNextExamination();
 
     // Live update and results
@@ -131,6 +149,15 @@ private:
     {
         QApplication::clipboard()->setText(text);
         Button("pushButtonSelectExercisePasteClipboard")->click();
+    }
+    // The window active, as the typist has it, on the exercise page of the first exercise.
+    void ShowExercisePageActive()
+    {
+        Window->show();
+        Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window.get()));
+        Button("pushButtonUserContinue")->click();
+        Button("pushButtonSelectExerciseContinue")->click();
     }
     void StartExerciseWith(const QString &text)
     {
@@ -684,40 +711,49 @@ void TestExerciseFlow::exerciseViewFollowsTyping()
 }
 
 // A click on the page during a run does what it does and leaves the keyboard with the typing box:
-// no key is lost, a Space toggles no check box and scrolls no view.
+// no key is lost, a Space toggles no check box and scrolls no view, a digit changes no spin box.
 void TestExerciseFlow::clicksLeaveTheKeysToTheTypingBox_data()
 {
     QTest::addColumn<QString>("clicked");
-    QTest::newRow("exercise text") << "plainTextEditSentenceExercise";
-    QTest::newRow("check box") << "checkBoxMarkShowWord";
-    QTest::newRow("check box in another group") << "checkBoxPaceTone";
-    QTest::newRow("button without an action") << "pushButtonExerciseSelectVoice";
+    QTest::addColumn<int>("steps"); // of a spin box: 1 for a click on its up arrow, 0 on its field
+    QTest::newRow("exercise text") << "plainTextEditSentenceExercise" << 0;
+    QTest::newRow("check box") << "checkBoxMarkShowWord" << 0;
+    QTest::newRow("check box in another group") << "checkBoxPaceTone" << 0;
+    QTest::newRow("button without an action") << "pushButtonExerciseSelectVoice" << 0;
+    QTest::newRow("dial") << "widgetSpeedoMeter" << 0;
+    QTest::newRow("up arrow of the speed") << "spinBoxReadSpeed" << 1;
+    QTest::newRow("up arrow of the pace") << "spinBoxPaceSpeed" << 1;
+    QTest::newRow("field of the speed") << "spinBoxReadSpeed" << 0;
 }
 
 void TestExerciseFlow::clicksLeaveTheKeysToTheTypingBox()
 {
     QFETCH(QString, clicked);
-    Window->show();
-    Window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
-    Button("pushButtonUserContinue")->click();
-    Button("pushButtonSelectExerciseContinue")->click();
+    QFETCH(int, steps);
+    ShowExercisePageActive();
     QTest::keyClick(Window.get(), Qt::Key_F2);
     QCOMPARE(QApplication::focusWidget(), Input());
 
     QWidget *target = W(qPrintable(clicked));
     auto *box = qobject_cast<QCheckBox *>(target);
     const bool checkedBefore = box && box->isChecked();
+    auto *spinBox = qobject_cast<QSpinBox *>(target);
+    const int valueBefore = spinBox ? spinBox->value() : 0;
     if (auto *view = qobject_cast<QPlainTextEdit *>(target))
         target = view->viewport();
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+    else if (spinBox && steps == 0)
+        target = spinBox->findChild<QLineEdit *>();
+    const QPoint at = spinBox && steps > 0 ? UpArrow(spinBox).center() : target->rect().center();
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
 
-    const QString typed = QStringLiteral("Komt een vrouw bij ");
+    const QString typed = QStringLiteral("Komt een vrouw bij 1 ");
     QTest::keyClicks(static_cast<QWidget *>(nullptr), typed); // to the widget with the keyboard
     QCOMPARE(QApplication::focusWidget(), Input());
     QCOMPARE(Input()->toPlainText(), typed);
     if (box)
         QCOMPARE(box->isChecked(), !checkedBefore);
+    if (spinBox)
+        QCOMPARE(spinBox->value(), valueBefore + steps * spinBox->singleStep());
     QCOMPARE(ExerciseView()->verticalScrollBar()->value(), 0);
 
     // F2 still pauses from the keyboard.
@@ -728,11 +764,7 @@ void TestExerciseFlow::clicksLeaveTheKeysToTheTypingBox()
 // The buttons and check boxes still answer their Alt shortcuts, and F2 reaches the window.
 void TestExerciseFlow::shortcutsStillWork()
 {
-    Window->show();
-    Window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Window.get()));
-    Button("pushButtonUserContinue")->click();
-    Button("pushButtonSelectExerciseContinue")->click();
+    ShowExercisePageActive();
 
     // A shortcut clicks its button the way a click that can be seen does, 100 ms later.
     QTest::keyClick(Window.get(), Qt::Key_S, Qt::AltModifier); // "&Start [F2]"
@@ -747,6 +779,54 @@ void TestExerciseFlow::shortcutsStillWork()
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_F2);
     QVERIFY(!Button("pushButtonStart")->isEnabled());
     QCOMPARE(QApplication::focusWidget(), Input());
+}
+
+// During a run the keyboard reaches the page as the form says: Tab walks it in the form's order,
+// the labels' shortcuts reach their spin boxes and F2 pauses from there. Between runs a click
+// gives a spin box the keys, so that the typist can type a value.
+void TestExerciseFlow::keyboardReachesThePage()
+{
+    ShowExercisePageActive();
+    QTest::keyClick(Window.get(), Qt::Key_F2);
+    auto focused = [] {
+        const QWidget *focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QString();
+    };
+
+    // From the first check box round the page and back to the typing box, where Tab is a key.
+    W("checkBoxMarkShowErrors")->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    while (walked.size() < 20 && focused() != QLatin1String("plainTextEditSentenceInput")) {
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Tab);
+        walked << focused();
+    }
+    QCOMPARE(walked, QStringList({"checkBoxMarkShowWord", "checkBoxReadShowWord",
+                                  "checkBoxReadSpeakWord", "pushButtonExerciseSelectVoice",
+                                  "spinBoxReadSpeed", "checkBoxReadScrollWord",
+                                  "checkBoxPaceVisual", "checkBoxPaceTone", "spinBoxPaceSpeed",
+                                  "widgetSpeedoMeter", "pushButtonPause", "pushButtonRecallBait",
+                                  "pushButtonStop", "plainTextEditSentenceInput"}));
+
+    // "S&peed:", "&Pace:" and "&Pause [F2]" share Alt+P: each press moves on to the next.
+    QSet<QString> reached;
+    for (int press = 0; press < 3; ++press) {
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_P, Qt::AltModifier);
+        reached << focused();
+    }
+    QCOMPARE(reached, QSet<QString>({"spinBoxReadSpeed", "spinBoxPaceSpeed", "pushButtonPause"}));
+    QVERIFY(!Button("pushButtonStart")->isEnabled());
+    W("spinBoxPaceSpeed")->setFocus(Qt::ShortcutFocusReason);
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_F2);
+    QVERIFY(Button("pushButtonStart")->isEnabled());
+
+    // Paused: a click in the field of the speed takes the keys.
+    auto *speed = W<QSpinBox>("spinBoxReadSpeed");
+    QWidget *field = speed->findChild<QLineEdit *>();
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+    QCOMPARE(focused(), QStringLiteral("spinBoxReadSpeed"));
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(static_cast<QWidget *>(nullptr), QStringLiteral("450"));
+    QCOMPARE(speed->value(), 450);
 }
 
 void TestExerciseFlow::errorMarksFollowSwitchAtNextExamination()

@@ -679,13 +679,15 @@ void TestForm::tabOrder()
 }
 
 // During a run the keyboard stays with the typing box: the exercise view takes no focus, the
-// buttons and check boxes take it from Tab alone, not from a click; the spin boxes as usual.
+// buttons, check boxes and the dial take it from Tab alone, not from a click. The spin boxes take
+// it as usual; the window keeps a click from giving it to them during a run.
 void TestForm::exercisePageFocus()
 {
     Form form;
     QWidget *page = form.ui.pageExercise;
     QCOMPARE(form.ui.plainTextEditSentenceExercise->focusPolicy(), Qt::NoFocus);
     QCOMPARE(form.ui.plainTextEditSentenceInput->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(form.ui.widgetSpeedoMeter->focusPolicy(), Qt::TabFocus);
     const QList<QAbstractButton *> buttons = page->findChildren<QAbstractButton *>();
     QCOMPARE(buttons.size(), 12);
     for (const QAbstractButton *button : buttons)

@@ -5,7 +5,10 @@
 #include "timesource.h"
 
 #include <QLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QtTest>
+#include <qwt_scale_widget.h>
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
 #include <qwt_plot_canvas.h>
@@ -112,6 +115,34 @@ QwtInterval Axis(const QwtPlot &plot, int axisId)
     return plot.axisScaleDiv(axisId).interval();
 }
 
+// The plot on the second page of a shown stack, as the results page holds it.
+struct PlotOnPage
+{
+    QStackedWidget Stack;
+    QWidget *Page = new QWidget;
+    CLimiterPlot *Plot = new CLimiterPlot(Page);
+
+    PlotOnPage()
+    {
+        (new QVBoxLayout(Page))->addWidget(Plot);
+        Stack.addWidget(new QWidget);
+        Stack.addWidget(Page);
+        Stack.resize(900, 500);
+        Stack.show();
+    }
+    void ShowPlot(bool shown)
+    {
+        Stack.setCurrentWidget(shown ? Page : Stack.widget(0));
+        QCoreApplication::processEvents(); // the layout requests of a shown plot
+    }
+    // The widths of the y axes (title and labels), as laid out.
+    QPair<int, int> AxisWidths() const
+    {
+        return {Plot->axisWidget(QwtPlot::yLeft)->width(),
+                Plot->axisWidget(QwtPlot::yRight)->width()};
+    }
+};
+
 } // namespace
 
 class TestLimiterPlot : public QObject
@@ -132,6 +163,8 @@ private slots:
     void legendHidesCurveAcrossSetEvents();
     void nextSetEventsUndoesZoomAndPan_data();
     void nextSetEventsUndoesZoomAndPan();
+    void axesLaidOutOnHiddenPage_data();
+    void axesLaidOutOnHiddenPage();
 };
 
 void TestLimiterPlot::initTestCase()
@@ -435,6 +468,59 @@ void TestLimiterPlot::nextSetEventsUndoesZoomAndPan()
 
     plot.SetEvents(recorder);
     QCOMPARE(Axis(plot, QwtPlot::xBottom), QwtInterval(0, 10));
+}
+
+// A results page is hidden while the plot takes the run's events and shown again at the same size:
+// the axes must fit the new labels then, as a fresh layout makes them.
+void TestLimiterPlot::axesLaidOutOnHiddenPage_data()
+{
+    QTest::addColumn<QString>("pace");
+    // What changes while the page is hidden: the pace curve is shown again, or else a fast run
+    // comes in.
+    QTest::addColumn<bool>("showPace");
+    QTest::newRow("a fast run after a slow one") << "500" << false;
+    QTest::newRow("a curve shown again") << "1000" << true;
+}
+
+void TestLimiterPlot::axesLaidOutOnHiddenPage()
+{
+    QFETCH(QString, pace);
+    QFETCH(bool, showPace);
+
+    PlotOnPage results;
+    QVERIFY(QTest::qWaitForWindowExposed(&results.Stack));
+    CLimiterPlot &plot = *results.Plot;
+    QwtPlotCurve *paceCurve = Curve(plot, "Pace [ms]");
+    auto showPaceCurve = [&plot, paceCurve](bool on) {
+        return QMetaObject::invokeMethod(&plot, "showCurve", Q_ARG(QwtPlotItem *, paceCurve),
+                                         Q_ARG(bool, on));
+    };
+
+    EventRecorder slow;
+    Record(slow, {{1000, Diff, "4"}, {1000, Speed, "300"}, {1000, Pace, pace}}, 10000);
+    results.ShowPlot(false);
+    plot.SetEvents(slow);
+    results.ShowPlot(true);
+    if (showPace) {
+        QVERIFY(showPaceCurve(false));
+        QCoreApplication::processEvents();
+    }
+    const QPair<int, int> slowWidths = results.AxisWidths();
+
+    results.ShowPlot(false);
+    if (showPace) {
+        QVERIFY(showPaceCurve(true));
+    } else {
+        EventRecorder fast;
+        Record(fast, {{1000, Diff, "4"}, {1000, Speed, "1100"}, {1000, Pace, pace}}, 10000);
+        plot.SetEvents(fast);
+    }
+    results.ShowPlot(true);
+    const QPair<int, int> shown = results.AxisWidths();
+
+    plot.updateLayout();
+    QCOMPARE(shown, results.AxisWidths());
+    QVERIFY(shown.second > slowWidths.second); // the labels of the speed axis grew
 }
 
 QTEST_MAIN(TestLimiterPlot)

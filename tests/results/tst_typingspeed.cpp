@@ -126,7 +126,7 @@ void TestTypingSpeed::resetTakesTheCountAsBaseline_data()
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("average");
 
-    QTest::newRow("empty box, as before") << 0 << 100 << 2400 << 2400;
+    QTest::newRow("empty box") << 0 << 100 << 2400 << 2400;
     QTest::newRow("310 typed before") << 310 << 410 << 2400 << 2400;
     QTest::newRow("nothing typed since") << 310 << 310 << 0 << 0;
     QTest::newRow("deleted below it") << 310 << 300 << 0 << 0;
