@@ -9,7 +9,7 @@ namespace {
 const QString Nothing = QStringLiteral("<nothing>");
 
 // True for a text of white space and punctuation only, the empty text included.
-bool IsSeparatorText(const QString &text)
+bool IsSeparatorText(QStringView text)
 {
     return std::all_of(text.cbegin(), text.cend(),
                        [](QChar c) { return c.isSpace() || c.isPunct(); });
@@ -25,6 +25,44 @@ QString WithoutDiacritics(const QString &text)
         folded += decomposition.isEmpty() ? c : decomposition.at(0);
     }
     return folded;
+}
+
+// U+0020 only: a space typed inside a word.
+QString WithoutSpaces(QString text)
+{
+    return text.remove(QLatin1Char(' '));
+}
+
+bool IsSpaces(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+// Calls visit(part) for each part of the text between white space.
+template <typename Visit>
+void ForEachPart(QStringView text, Visit visit)
+{
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text.at(i).isSpace()) {
+            if (i > start)
+                visit(text.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+}
+
+bool HoldsLetterOrDigit(QStringView part)
+{
+    return std::any_of(part.cbegin(), part.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The words of a text: its parts between white space that hold a letter or digit.
+int Words(QStringView text)
+{
+    int words = 0;
+    ForEachPart(text, [&words](QStringView part) { words += HoldsLetterOrDigit(part); });
+    return words;
 }
 
 } // namespace
@@ -70,15 +108,28 @@ void CExamineResult::Examine(const CExamineDiff &diff, const QString &exercise, 
                 error.Type = ErrorAccent;
             } else if (IsSeparatorText(error.Expected)) {
                 error.Type = ErrorSeparatorOnly;
+            } else if (std::any_of(error.Expected.cbegin(), error.Expected.cend(),
+                                   CTokenDiff::IsWordCharacter)
+                       && WithoutSpaces(error.Typed) == error.Expected) {
+                // The change holds the whole split word: it stands before punctuation, a line
+                // end or the end of the text.
+                error.Type = ErrorNospace;
             } else if (next < extraRuns.size() && extraRuns.at(next).PairIndex == -1) {
-                // A space typed inside the word: the following unpaired run is the word's rest,
-                // up to but without its last character (normally the separator after the word).
+                // The following unpaired run is the rest of a split word when only spaces stand
+                // between and the two hold at most one character more than the word. The word
+                // reaches up to but without the run's last character (normally the separator
+                // after the word).
                 const CDiffRun &rest = extraRuns.at(next);
-                error.Typed = typed.mid(run.Start, rest.Start + rest.Length - 1 - run.Start);
-                error.Type = QString(error.Typed).remove(QLatin1Char(' ')) == error.Expected
-                                 ? ErrorNospace
-                                 : ErrorNospaceTypo;
-                ++next;
+                const int runEnd = run.Start + run.Length;
+                const QString restText = typed.mid(rest.Start, rest.Length);
+                if (IsSpaces(QStringView(typed).mid(runEnd, rest.Start - runEnd))
+                    && WithoutSpaces(error.Typed + restText).size()
+                           <= error.Expected.size() + 1) {
+                    error.Typed = typed.mid(run.Start, rest.Start + rest.Length - 1 - run.Start);
+                    error.Type = WithoutSpaces(error.Typed) == error.Expected ? ErrorNospace
+                                                                             : ErrorNospaceTypo;
+                    ++next;
+                }
             }
         }
         Errors.append(error);
@@ -95,13 +146,13 @@ int CExamineResult::Count()
     for (const CExamineError &error : qAsConst(Errors)) {
         switch (error.Type) {
         case ErrorMissing:
-            ++CountMissing;
+            CountMissing += qMax(1, Words(error.Expected));
             break;
         case ErrorMissingSeparator:
             ++CountMissingSeparator;
             break;
         case ErrorExtra:
-            ++CountExtra;
+            CountExtra += qMax(1, Words(error.Typed));
             break;
         case ErrorTypo:
             ++CountTypo;

@@ -15,7 +15,8 @@ public:
     // Replaces Errors with the findings of the runs that lie before the confirmed positions.
     // The texts must be the compared ones, or begin with them.
     void Examine(const CExamineDiff &diff, const QString &exercise, const QString &typed);
-    // Sets the counters from Errors; a no-space typo counts as a typo and as a missing space.
+    // Sets the counters from Errors: missing and extra text count their words (at least one), a
+    // no-space typo counts as a typo and as a missing space.
     int Count();
 
     QList<CExamineError> Errors;

@@ -94,6 +94,44 @@ void TestExamineResult::examine_data()
         << "a,b" << "axb" << false << QStringList{Finding(1, ",", "x", ErrorSeparatorOnly)} << 1;
     QTest::newRow("letters above U+00FF") << "the œuf sat" << "the ωuf sat" << true
                                           << QStringList{Finding(4, "œuf", "ωuf", ErrorTypo)} << 1;
+    // Split words, and missing and extra text counted by its words.
+    QTest::newRow("word split before punctuation")
+        << "the mat, then" << "the m at, then" << true
+        << QStringList{Finding(4, "mat", "m at", ErrorNospace)} << 1;
+    QTest::newRow("word split before a line end")
+        << "the mat\nthen" << "the m at\nthen" << true
+        << QStringList{Finding(4, "mat", "m at", ErrorNospace)} << 1;
+    QTest::newRow("typo and a later extra word")
+        << "De kat zat op de mat en" << "De kta zat op de grote mat en" << true
+        << QStringList{Finding(3, "kat", "kta", ErrorTypo),
+                       Finding(17, nothing, "grote ", ErrorExtra)}
+        << 2;
+    QTest::newRow("typo and the extra word after it")
+        << "the cat sat on" << "the cta big sat on" << true
+        << QStringList{Finding(4, "cat", "cta", ErrorTypo), Finding(8, nothing, "big ", ErrorExtra)}
+        << 2;
+    QTest::newRow("split word with a typo, one character more")
+        << "the cat sat on" << "the cq tt sat on" << true
+        << QStringList{Finding(4, "cat", "cq tt", ErrorNospaceTypo)} << 2;
+    QTest::newRow("typo and a short word, two characters more")
+        << "the cat sat on" << "the cqq tt sat on" << true
+        << QStringList{Finding(4, "cat", "cqq", ErrorTypo), Finding(8, nothing, "tt ", ErrorExtra)}
+        << 2;
+    QTest::newRow("two missing words") << mat << "the on the mat" << true
+                                       << QStringList{Finding(4, "cat sat ", nothing, ErrorMissing)}
+                                       << 2;
+    QTest::newRow("two extra words") << mat << "the cat sat on the big fat mat" << true
+                                     << QStringList{Finding(19, nothing, "big fat ", ErrorExtra)}
+                                     << 2;
+    QTest::newRow("a missing line of eight words")
+        << "Een twee.\nDrie vier vijf zes zeven acht negen tien.\nElf twaalf"
+        << "Een twee.\nElf twaalf" << true
+        << QStringList{Finding(10, "Drie vier vijf zes zeven acht negen tien.\n", nothing,
+                               ErrorMissing)}
+        << 8;
+    QTest::newRow("extra punctuation counts one")
+        << "the cat" << "- the cat" << true << QStringList{Finding(0, nothing, "- ", ErrorExtra)}
+        << 1;
 }
 
 void TestExamineResult::examine()
