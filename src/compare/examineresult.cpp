@@ -8,6 +8,12 @@ namespace {
 
 const QString Nothing = QStringLiteral("<nothing>");
 
+// A finished run's first comparison takes the exercise text as far as twice what was typed and
+// this many characters more. Then it goes twice as far each time until the typed text's last
+// words find their place.
+constexpr int FirstReach = 1000;
+constexpr int LastWords = 5;
+
 // True for a text of white space and punctuation only, the empty text included.
 bool IsSeparatorText(QStringView text)
 {
@@ -65,20 +71,141 @@ int Words(QStringView text)
     return words;
 }
 
+// One word, and otherwise white space and punctuation only.
+bool IsOneWord(QStringView text)
+{
+    int words = 0;
+    bool other = false;
+    ForEachPart(text, [&](QStringView part) {
+        if (HoldsLetterOrDigit(part))
+            ++words;
+        else
+            other = other || !IsSeparatorText(part);
+    });
+    return words == 1 && !other;
+}
+
+// The end of the count-th word from from on, or the text's end.
+int EndOfWords(const QString &text, int from, int count)
+{
+    int end = from;
+    while (count > 0 && end < text.size()) {
+        while (end < text.size() && text.at(end).isSpace())
+            ++end;
+        const int start = end;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        count -= HoldsLetterOrDigit(QStringView(text).mid(start, end - start));
+    }
+    return end;
+}
+
+// Where the characters after the text's last word character begin.
+int TrailStart(QStringView text)
+{
+    int end = text.size();
+    while (end > 0 && !CTokenDiff::IsWordCharacter(text.at(end - 1)))
+        --end;
+    return end;
+}
+
+// The first white space at or after from, or the text's end.
+int WhiteSpaceFrom(const QString &text, int from)
+{
+    int end = qMin(from, text.size());
+    while (end < text.size() && !text.at(end).isSpace())
+        ++end;
+    return end;
+}
+
+// More than half of the typed text's last LastWords words are common to both texts.
+bool PlacesLastWords(const CExamineDiff &diff, QStringView typed)
+{
+    int words = 0;
+    int placed = 0;
+    int run = diff.ExtraRuns.size() - 1;
+    for (int end = TrailStart(typed); end > 0 && words < LastWords;) {
+        int start = end;
+        while (start > 0 && CTokenDiff::IsWordCharacter(typed.at(start - 1)))
+            --start;
+        while (run >= 0 && diff.ExtraRuns.at(run).Start >= end)
+            --run;
+        const bool extra =
+            run >= 0 && diff.ExtraRuns.at(run).Start + diff.ExtraRuns.at(run).Length > start;
+        ++words;
+        placed += !extra;
+        end = TrailStart(typed.left(start));
+    }
+    return words == 0 || 2 * placed > words;
+}
+
 } // namespace
 
 void CExamineResult::Examine(const CExamineDiff &diff, const QString &exercise, const QString &typed)
 {
     Errors.clear();
+    AppendFindings(diff, exercise, typed, diff.PosExercise, diff.PosInput, 0);
+    std::sort(Errors.begin(), Errors.end());
+}
 
+void CExamineResult::ExamineFinished(const QString &exercise, const QString &typed)
+{
+    // Where the typist stands, so that a skipped passage of any length comes out as missing: all
+    // that was typed but the word still being typed, whose first letters would find their like
+    // further on, against the exercise text as far as it takes to place the last words typed.
+    // A long exercise text compared whole would cost many times what was typed.
+    int restLength = typed.size();
+    while (restLength > 0 && !typed.at(restLength - 1).isSpace())
+        --restLength;
+    const QString rest = typed.left(restLength);
+    CExamineDiff diff;
+    int reach = WhiteSpaceFrom(exercise, 2 * rest.size() + FirstReach);
+    diff.Compare(exercise.left(reach), rest, true);
+    while (reach < exercise.size() && !PlacesLastWords(diff, rest)) {
+        reach = WhiteSpaceFrom(exercise, 2 * reach);
+        diff.Compare(exercise.left(reach), rest, true);
+    }
+    // Then all that was typed, against the exercise text up to as many words past that place as
+    // were typed past it: the word being typed finds its own place, not a later one.
+    const int wordsPast = qMax(1, Words(QStringView(typed).mid(diff.PosInput)));
+    diff.Compare(exercise.left(EndOfWords(exercise, diff.PosExercise, wordsPast)), typed, true);
+    Errors.clear();
+    AppendFindings(diff, exercise, typed, diff.PosExercise, diff.PosInput, 0);
+
+    // Once the typist has begun the exercise's last word, a change in it is judged although it
+    // lies at the confirmed positions. Punctuation and white space after the word count only as
+    // far as both texts have them.
+    const QStringView exerciseTail = QStringView(exercise).mid(diff.PosExercise);
+    const QStringView typedTail = QStringView(typed).mid(diff.PosInput);
+    const bool reached =
+        std::any_of(typedTail.cbegin(), typedTail.cend(), CTokenDiff::IsWordCharacter);
+    if (reached && IsOneWord(exerciseTail)) {
+        const int exerciseWordEnd = TrailStart(exerciseTail);
+        const int typedWordEnd = TrailStart(typedTail);
+        const int trail =
+            qMin(exerciseTail.size() - exerciseWordEnd, typedTail.size() - typedWordEnd);
+        const QString lastWord = exerciseTail.left(exerciseWordEnd + trail).toString();
+        const QString typedWord = typedTail.left(typedWordEnd + trail).toString();
+        CExamineDiff last;
+        last.Compare(lastWord, typedWord, true);
+        AppendFindings(last, lastWord, typedWord, lastWord.size(), typedWord.size(),
+                       diff.PosExercise);
+    }
+    std::sort(Errors.begin(), Errors.end());
+}
+
+void CExamineResult::AppendFindings(const CExamineDiff &diff, const QString &exercise,
+                                    const QString &typed, int exerciseLimit, int typedLimit,
+                                    int offset)
+{
     // A paired missing run is reported with its extra run below.
     for (const CDiffRun &run : diff.MissingRuns) {
-        if (run.Start >= diff.PosExercise)
+        if (run.Start >= exerciseLimit)
             break;
         if (run.PairIndex != -1)
             continue;
         CExamineError error;
-        error.Position = run.Start;
+        error.Position = offset + run.Start;
         error.Expected = exercise.mid(run.Start, run.Length);
         error.Typed = Nothing;
         error.Type = IsSeparatorText(error.Expected) ? ErrorMissingSeparator : ErrorMissing;
@@ -87,18 +214,18 @@ void CExamineResult::Examine(const CExamineDiff &diff, const QString &exercise, 
 
     const QList<CDiffRun> &extraRuns = diff.ExtraRuns;
     int j = 0;
-    while (j < extraRuns.size() && extraRuns.at(j).Start < diff.PosInput) {
+    while (j < extraRuns.size() && extraRuns.at(j).Start < typedLimit) {
         const CDiffRun &run = extraRuns.at(j);
         int next = j + 1;
         CExamineError error;
         error.Typed = typed.mid(run.Start, run.Length);
         if (run.PairIndex == -1) {
-            error.Position = run.OtherStart;
+            error.Position = offset + run.OtherStart;
             error.Expected = Nothing;
             error.Type = ErrorExtra;
         } else {
             const CDiffRun &missing = diff.MissingRuns.at(run.PairIndex);
-            error.Position = missing.Start;
+            error.Position = offset + missing.Start;
             error.Expected = exercise.mid(missing.Start, missing.Length);
             error.Type = ErrorTypo;
             if (error.Expected.compare(error.Typed, Qt::CaseInsensitive) == 0) {
@@ -135,8 +262,6 @@ void CExamineResult::Examine(const CExamineDiff &diff, const QString &exercise, 
         Errors.append(error);
         j = next;
     }
-
-    std::sort(Errors.begin(), Errors.end());
 }
 
 int CExamineResult::Count()
