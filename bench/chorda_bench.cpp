@@ -39,6 +39,8 @@ std::vector<CRatioReporter::Ratio> Ratios()
                       "Examination/2KB", "", 1.5, false});
     ratios.push_back({"Non-Space key, 1MB / 2KB exercise, 1.8KB typed", "Key/1MB", "Key/2KB", "",
                       1.5, false});
+    ratios.push_back({"Stop / examination, 1MB exercise, 1.8KB typed", "Stop/1MB",
+                      "Examination/1MB", "", 20.0, false});
     ratios.push_back({"Examination, 1MB word list / 1MB prose, 1.8KB typed",
                       "Examination/1MB-words", "Examination/1MB", "", 1.5, false});
     ratios.push_back({"Examination going on, 34KB / 2KB typed, 20 changed words",

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QWindow>
 
 #include <memory>
@@ -60,6 +61,19 @@ public:
     {
         Input->moveCursor(QTextCursor::End);
         Input->insertPlainText(text);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // "Stop/Examine", and the results page it leaves for the screen.
+    void Stop()
+    {
+        Widget<QPushButton>("pushButtonStop")->click();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    void ShowExercisePage()
+    {
+        Widget<QStackedWidget>("stackedWidgetMain")->setCurrentIndex(3);
         QCoreApplication::sendPostedEvents();
     }
 
@@ -170,6 +184,19 @@ void RunExamination(benchmark::State &state, const std::shared_ptr<CLazyWindow> 
     state.counters["chars"] = lazy->TypedSize();
 }
 
+// Stop pressed on the exercise page; the way back to it is not measured.
+void RunStop(benchmark::State &state, const std::shared_ptr<CLazyWindow> &lazy)
+{
+    CExerciseWindow &window = lazy->Get();
+    for (auto _ : state) {
+        window.Stop();
+        state.PauseTiming();
+        window.ShowExercisePage();
+        state.ResumeTiming();
+    }
+    state.counters["chars"] = lazy->TypedSize();
+}
+
 // A letter typed; the Backspace that takes it away again is not measured.
 void RunKey(benchmark::State &state, const std::shared_ptr<CLazyWindow> &lazy)
 {
@@ -195,6 +222,9 @@ void RegisterWindowBenchmarks(const CBenchTexts &texts)
                                               window));
         Repeated(benchmark::RegisterBenchmark(("Key/" + name).c_str(), RunKey, window));
     }
+    // Stop in a window of its own: it ends the recording that the examinations above add to.
+    Repeated(benchmark::RegisterBenchmark(
+        "Stop/1MB", RunStop, std::make_shared<CLazyWindow>(texts.Exercise(1000000), typed)));
     // A word list of one word per line, typed line by line.
     const auto wordList = std::make_shared<CLazyWindow>(
         CBenchTexts::WordList(texts.Exercise(1000000)), CBenchTexts::WordList(typed));

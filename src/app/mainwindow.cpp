@@ -319,7 +319,8 @@ void MainWindow::on_pushButtonPause_clicked()
     Recorder.Add(RunEvents::Exercise, RunEvents::ExercisePause);
 }
 
-// Judges the comparison of the last examination; what was typed after it is not compared again.
+// Compares all that was typed once more: the results count what was typed after the last
+// examination too.
 void MainWindow::on_pushButtonStop_clicked()
 {
     ReadTimer.stop();
@@ -327,13 +328,8 @@ void MainWindow::on_pushButtonStop_clicked()
     Recorder.Add(RunEvents::Exercise, RunEvents::ExerciseStop);
     Recorder.End();
 
-    // The runs describe the text as it was compared, which the typist may have edited since:
-    // read the findings from that text, rebuilt from the edit script.
-    QString comparedTyped;
-    CExamineDiff::ParseSes(ExamineDiff.SesText, nullptr, nullptr, nullptr, &comparedTyped, nullptr,
-                           nullptr);
     CExamineResult result;
-    result.Examine(ExamineDiff, ExerciseText, comparedTyped);
+    result.ExamineFinished(ExerciseText, TypedText());
     result.Count();
     ShowCount(ui->progressBarResultTypo, result.CountTypo);
     ShowCount(ui->progressBarResultCase, result.CountCase);

@@ -15,7 +15,12 @@ public:
     // Replaces Errors with the findings of the runs that lie before the confirmed positions.
     // The texts must be the compared ones, or begin with them.
     void Examine(const CExamineDiff &diff, const QString &exercise, const QString &typed);
-    // Sets the counters from Errors; a no-space typo counts as a typo and as a missing space.
+    // Replaces Errors with the findings of a finished run: all that was typed, compared anew with
+    // the exercise text as far as it takes to place it, a skipped passage of any length
+    // included, and the exercise's last word once the typist has begun it.
+    void ExamineFinished(const QString &exercise, const QString &typed);
+    // Sets the counters from Errors: missing and extra text count their words (at least one), a
+    // no-space typo counts as a typo and as a missing space.
     int Count();
 
     QList<CExamineError> Errors;
@@ -27,6 +32,12 @@ public:
     int CountSeparatorOnly = 0;
     int CountAccent = 0;
     int CountNospace = 0;
+
+private:
+    // Appends the findings of the runs that start before the two limits, placed offset further
+    // on in the exercise text.
+    void AppendFindings(const CExamineDiff &diff, const QString &exercise, const QString &typed,
+                        int exerciseLimit, int typedLimit, int offset);
 };
 
 #endif // EXAMINERESULT_H

@@ -120,7 +120,9 @@ private slots:
     void correctionReports();
     void resultBarsShowCountsAbove100();
     void resultBarsShowEachKind();
-    void stopJudgesTheComparedText();
+    void resultsCountWhatWasTyped_data();
+    void resultsCountWhatWasTyped();
+    void stopComparesWhatWasTyped();
 
     void endToEnd();
 
@@ -1205,15 +1207,10 @@ void TestExerciseFlow::resultBarsShowCountsAbove100()
     QCOMPARE(Bar("progressBarExerciseCorrection")->maximum(), 200);
     QCOMPARE(Bar("progressBarExerciseCorrection")->text(), QStringLiteral("130 corrections"));
 
-    Window->ExerciseText = QStringLiteral("x ").repeated(151);
-    for (int i = 0; i < 150; ++i) {
-        CDiffRun run;
-        run.Start = 2 * i;
-        run.Length = 1;
-        run.OtherStart = 0;
-        Window->ExamineDiff.MissingRuns << run;
-    }
-    Window->ExamineDiff.PosExercise = 301;
+    // 150 words left out.
+    Window->ExerciseText = QStringLiteral("begin ") + QStringLiteral("woord ").repeated(150)
+                           + QStringLiteral("einde");
+    Input()->setPlainText(QStringLiteral("begin einde "));
     Input()->CorrectionCount = 130;
     Button("pushButtonStop")->click();
 
@@ -1244,18 +1241,92 @@ void TestExerciseFlow::resultBarsShowEachKind()
     QCOMPARE(Bar("progressBarResultAvSpeed")->value(), 24);
 }
 
-// Stop judges the last examination: a fix typed after it is neither a finding nor makes the old
-// finding read against the new text ("cta" mended to "cat" must not turn into a case fault).
-void TestExerciseFlow::stopJudgesTheComparedText()
+// Keys typed into the typing box, every Space examining as it does, and Stop pressed at once.
+void TestExerciseFlow::resultsCountWhatWasTyped_data()
 {
-    StartExerciseWith(QStringLiteral("the cat sat"));
+    QTest::addColumn<QString>("exercise");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("counts"); // typos, case faults, missing, extra, no space
+
+    const QString mat = QStringLiteral("the cat sat on the mat");
+    const QString kat = QStringLiteral("De kat zat op de mat en sliep heel lang door.");
+    const QString rain = QStringLiteral(
+        "the cat sat on the mat and then it looked out at the rain for a while");
+    const QString market = QStringLiteral("Ze liepen naar de markt.");
+    const QString lines = QStringLiteral("Het is een mooie dag.\nDe zon schijnt en de vogels "
+                                         "zingen luid.\nWe gaan naar buiten.");
+
+    QTest::newRow("a typo and a later extra word")
+        << kat << "De kta zat op de grote mat en sliep heel lang door."
+        << QList<int>{1, 0, 0, 1, 0};
+    QTest::newRow("a typo and the extra word after it")
+        << mat << "the cta big sat on the mat" << QList<int>{1, 0, 0, 1, 0};
+    QTest::newRow("a word split before punctuation")
+        << "the mat, then the cat sat" << "the m at, then the cat sat" << QList<int>{0, 0, 0, 0, 1};
+    QTest::newRow("the last word split") << mat << "the cat sat on the m at"
+                                         << QList<int>{0, 0, 0, 0, 1};
+    QTest::newRow("two missing words") << mat << "the on the mat" << QList<int>{0, 0, 2, 0, 0};
+    QTest::newRow("two extra words") << mat << "the cat sat on the big fat mat"
+                                     << QList<int>{0, 0, 0, 2, 0};
+    QTest::newRow("a skipped line of eight words")
+        << lines << "Het is een mooie dag.\nWe gaan naar buiten." << QList<int>{0, 0, 8, 0, 0};
+    QTest::newRow("a typo in the last word") << mat << "the cat sat on the amt"
+                                             << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("a case fault in the last word before the full stop")
+        << market << "Ze liepen naar de Markt." << QList<int>{0, 1, 0, 0, 0};
+    QTest::newRow("a skipped passage") << rain << "the cat sat on the rain for a while"
+                                       << QList<int>{0, 0, 8, 0, 0};
+
+    QTest::newRow("a single typo") << mat << "the cta sat on the mat" << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("a word split before a space") << mat << "the ca t sat on the mat"
+                                                 << QList<int>{0, 0, 0, 0, 1};
+    QTest::newRow("a split word with a typo") << mat << "the cq t sat on the mat"
+                                              << QList<int>{1, 0, 0, 0, 1};
+    QTest::newRow("stopped halfway after a space") << mat << "the cat sat "
+                                                   << QList<int>{0, 0, 0, 0, 0};
+    QTest::newRow("stopped inside a word that comes again later")
+        << rain << "the cat sat on the mat and the" << QList<int>{0, 0, 0, 0, 0};
+    QTest::newRow("the last word left out") << mat << "the cat sat on the "
+                                            << QList<int>{0, 0, 0, 0, 0};
+    QTest::newRow("all correct") << kat << kat << QList<int>{0, 0, 0, 0, 0};
+}
+
+void TestExerciseFlow::resultsCountWhatWasTyped()
+{
+    QFETCH(QString, exercise);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, counts);
+    StartExerciseWith(exercise);
     Button("pushButtonStart")->click();
-    TypeAndExamine(QStringLiteral("the cta sat"));
-    Input()->setPlainText(QStringLiteral("the cat sat"));
+    for (const QChar c : typed) { // a line feed as the Return key
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(Input(), Qt::Key_Return);
+        else
+            QTest::keyClicks(Input(), QString(c));
+    }
+    QCOMPARE(Input()->toPlainText(), typed);
     Button("pushButtonStop")->click();
 
-    QCOMPARE(Bar("progressBarResultTypo")->value(), 1);
-    QCOMPARE(Bar("progressBarResultCase")->value(), 0);
+    const QList<int> shown{Bar("progressBarResultTypo")->value(),
+                           Bar("progressBarResultCase")->value(),
+                           Bar("progressBarResultMissing")->value(),
+                           Bar("progressBarResultExtra")->value(),
+                           Bar("progressBarResultNospace")->value()};
+    QCOMPARE(shown, counts);
+}
+
+// Stop compares once more: what was typed after the last examination counts, a mended typo as
+// mended and a new fault as one.
+void TestExerciseFlow::stopComparesWhatWasTyped()
+{
+    StartExerciseWith(QStringLiteral("the cat sat on the mat"));
+    Button("pushButtonStart")->click();
+    TypeAndExamine(QStringLiteral("the cta sat"));
+    Input()->setPlainText(QStringLiteral("the cat sat on The mat"));
+    Button("pushButtonStop")->click();
+
+    QCOMPARE(Bar("progressBarResultTypo")->value(), 0);
+    QCOMPARE(Bar("progressBarResultCase")->value(), 1);
 }
 
 // --- The whole window, as a typist uses it ---

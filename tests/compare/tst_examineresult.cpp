@@ -38,6 +38,8 @@ class TestExamineResult : public QObject
 private slots:
     void examine_data();
     void examine();
+    void examineFinished_data();
+    void examineFinished();
     void examineFollowsShortTexts();
     void countsEachType();
 };
@@ -94,6 +96,45 @@ void TestExamineResult::examine_data()
         << "a,b" << "axb" << false << QStringList{Finding(1, ",", "x", ErrorSeparatorOnly)} << 1;
     QTest::newRow("letters above U+00FF") << "the œuf sat" << "the ωuf sat" << true
                                           << QStringList{Finding(4, "œuf", "ωuf", ErrorTypo)} << 1;
+
+    // Split words, and missing and extra text counted by its words.
+    QTest::newRow("word split before punctuation")
+        << "the mat, then" << "the m at, then" << true
+        << QStringList{Finding(4, "mat", "m at", ErrorNospace)} << 1;
+    QTest::newRow("word split before a line end")
+        << "the mat\nthen" << "the m at\nthen" << true
+        << QStringList{Finding(4, "mat", "m at", ErrorNospace)} << 1;
+    QTest::newRow("typo and a later extra word")
+        << "De kat zat op de mat en" << "De kta zat op de grote mat en" << true
+        << QStringList{Finding(3, "kat", "kta", ErrorTypo),
+                       Finding(17, nothing, "grote ", ErrorExtra)}
+        << 2;
+    QTest::newRow("typo and the extra word after it")
+        << "the cat sat on" << "the cta big sat on" << true
+        << QStringList{Finding(4, "cat", "cta", ErrorTypo), Finding(8, nothing, "big ", ErrorExtra)}
+        << 2;
+    QTest::newRow("split word with a typo, one character more")
+        << "the cat sat on" << "the cq tt sat on" << true
+        << QStringList{Finding(4, "cat", "cq tt", ErrorNospaceTypo)} << 2;
+    QTest::newRow("typo and a short word, two characters more")
+        << "the cat sat on" << "the cqq tt sat on" << true
+        << QStringList{Finding(4, "cat", "cqq", ErrorTypo), Finding(8, nothing, "tt ", ErrorExtra)}
+        << 2;
+    QTest::newRow("two missing words") << mat << "the on the mat" << true
+                                       << QStringList{Finding(4, "cat sat ", nothing, ErrorMissing)}
+                                       << 2;
+    QTest::newRow("two extra words") << mat << "the cat sat on the big fat mat" << true
+                                     << QStringList{Finding(19, nothing, "big fat ", ErrorExtra)}
+                                     << 2;
+    QTest::newRow("a missing line of eight words")
+        << "Een twee.\nDrie vier vijf zes zeven acht negen tien.\nElf twaalf"
+        << "Een twee.\nElf twaalf" << true
+        << QStringList{Finding(10, "Drie vier vijf zes zeven acht negen tien.\n", nothing,
+                               ErrorMissing)}
+        << 8;
+    QTest::newRow("extra punctuation counts one")
+        << "the cat" << "- the cat" << true << QStringList{Finding(0, nothing, "- ", ErrorExtra)}
+        << 1;
 }
 
 void TestExamineResult::examine()
@@ -109,6 +150,111 @@ void TestExamineResult::examine()
     CExamineResult result;
     result.Errors.append(Error(ErrorExtra)); // an earlier examination
     result.Examine(diff, exercise, typed);
+
+    QCOMPARE(Findings(result.Errors), findings);
+    QCOMPARE(result.Count(), count);
+}
+
+// A finished run: all that was typed against the whole exercise text, but the word still being
+// typed; the last word judged once the typist has typed in its place.
+void TestExamineResult::examineFinished_data()
+{
+    QTest::addColumn<QString>("exercise");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("findings");
+    QTest::addColumn<int>("count");
+
+    const QString mat = QStringLiteral("the cat sat on the mat");
+    const QString rain = QStringLiteral(
+        "the cat sat on the mat and then it looked out at the rain for a while");
+    const QString market = QStringLiteral("Ze liepen naar de markt.");
+    const QString nothing = QStringLiteral("<nothing>");
+
+    QTest::newRow("a skipped passage")
+        << rain << "the cat sat on the rain for a while"
+        << QStringList{Finding(19, "mat and then it looked out at the ", nothing, ErrorMissing)}
+        << 8;
+    QTest::newRow("a skipped line")
+        << "Een twee.\nDrie vier vijf zes zeven acht negen tien.\nElf twaalf dertien veertien"
+        << "Een twee.\nElf twaalf dertien veertien"
+        << QStringList{Finding(10, "Drie vier vijf zes zeven acht negen tien.\n", nothing,
+                               ErrorMissing)}
+        << 8;
+    // Far past the first comparison's reach, and a long text after it.
+    QString skipped;
+    QString after;
+    for (int i = 1; i <= 900; ++i) {
+        skipped += QStringLiteral("woord%1 ").arg(i);
+        after += QStringLiteral(" tekst%1").arg(i);
+    }
+    const QString begin = QStringLiteral("De kat zat op de mat. ");
+    const QString end = QStringLiteral("Toen sliep hij heel lang door.");
+    QTest::newRow("a long skipped passage")
+        << begin + skipped + end + after << begin + end
+        << QStringList{Finding(begin.size(), skipped, nothing, ErrorMissing)} << 900;
+    QTest::newRow("stopped inside a word that comes again later")
+        << rain << "the cat sat on the mat and the" << QStringList() << 0;
+    QTest::newRow("stopped halfway after a space") << mat << "the cat sat " << QStringList() << 0;
+    QTest::newRow("stopped inside the first word") << mat << "th" << QStringList() << 0;
+    QTest::newRow("nothing typed") << mat << "" << QStringList() << 0;
+    QTest::newRow("the last word left out") << mat << "the cat sat on the " << QStringList() << 0;
+    QTest::newRow("all typed") << market << market << QStringList() << 0;
+    QTest::newRow("words run together")
+        << mat << "thecat sat on the mat"
+        << QStringList{Finding(0, "the", "thecat", ErrorTypo),
+                       Finding(4, "cat ", nothing, ErrorMissing)}
+        << 2;
+
+    QTest::newRow("a typo in the last word")
+        << market << "Ze liepen naar de makrt"
+        << QStringList{Finding(18, "markt", "makrt", ErrorTypo)} << 1;
+    QTest::newRow("the last word typed with a space after it")
+        << mat << "the cat sat on the amt " << QStringList{Finding(19, "mat", "amt", ErrorTypo)}
+        << 1;
+    QTest::newRow("a case fault, the full stop not typed")
+        << market << "Ze liepen naar de Markt"
+        << QStringList{Finding(18, "markt", "Markt", ErrorCase)} << 1;
+    QTest::newRow("a case fault before the full stop")
+        << market << "Ze liepen naar de Markt."
+        << QStringList{Finding(18, "markt", "Markt", ErrorCase)} << 1;
+    QTest::newRow("an accent in the last word")
+        << "het kleine café" << "het kleine cafe"
+        << QStringList{Finding(11, "café", "cafe", ErrorAccent)} << 1;
+    QTest::newRow("the last word split")
+        << market << "Ze liepen naar de mar kt"
+        << QStringList{Finding(18, "markt", "mar kt", ErrorNospace)} << 1;
+    QTest::newRow("the last word split before the full stop")
+        << market << "Ze liepen naar de mar kt."
+        << QStringList{Finding(18, "markt", "mar kt", ErrorNospace)} << 1;
+    QTest::newRow("the last word left out, the full stop typed")
+        << market << "Ze liepen naar de ." << QStringList() << 0;
+    QTest::newRow("a full stop the exercise lacks") << mat << "the cat sat on the mat."
+                                                    << QStringList() << 0;
+    QTest::newRow("a change in the word before the one being typed")
+        << mat << "the cat sat on The mat" << QStringList{Finding(15, "the", "The", ErrorCase)}
+        << 1;
+    QTest::newRow("an extra word, stopped after the next word")
+        << "the cat sat on the mat now" << "the ca t sat on the big mat"
+        << QStringList{Finding(4, "cat", "ca t", ErrorNospace),
+                       Finding(19, nothing, "big ", ErrorExtra)}
+        << 2;
+    QTest::newRow("an extra word before the last")
+        << mat << "the cat sat on the big fat mat"
+        << QStringList{Finding(19, nothing, "big fat ", ErrorExtra)} << 2;
+    QTest::newRow("a one-word exercise")
+        << "Markt." << "markt" << QStringList{Finding(0, "Markt", "markt", ErrorCase)} << 1;
+}
+
+void TestExamineResult::examineFinished()
+{
+    QFETCH(QString, exercise);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, findings);
+    QFETCH(int, count);
+
+    CExamineResult result;
+    result.Errors.append(Error(ErrorExtra)); // an earlier examination
+    result.ExamineFinished(exercise, typed);
 
     QCOMPARE(Findings(result.Errors), findings);
     QCOMPARE(result.Count(), count);
