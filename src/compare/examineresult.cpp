@@ -118,11 +118,15 @@ int WhiteSpaceFrom(const QString &text, int from)
     return end;
 }
 
-// More than half of the typed text's last LastWords words are common to both texts.
-bool PlacesLastWords(const CExamineDiff &diff, QStringView typed)
+// The typed text's last LastWords words have found their place: more than half of them are
+// common to both texts, and no exercise word is missing between them. Words that a comparison
+// with too short a part of the exercise text picks up here and there have missing words between
+// them.
+bool PlacesLastWords(const CExamineDiff &diff, QStringView exercise, QStringView typed)
 {
     int words = 0;
     int placed = 0;
+    int tailStart = typed.size();
     int run = diff.ExtraRuns.size() - 1;
     for (int end = TrailStart(typed); end > 0 && words < LastWords;) {
         int start = end;
@@ -134,9 +138,17 @@ bool PlacesLastWords(const CExamineDiff &diff, QStringView typed)
             run >= 0 && diff.ExtraRuns.at(run).Start + diff.ExtraRuns.at(run).Length > start;
         ++words;
         placed += !extra;
+        tailStart = start;
         end = TrailStart(typed.left(start));
     }
-    return words == 0 || 2 * placed > words;
+    if (words > 0 && 2 * placed <= words)
+        return false;
+    return std::none_of(diff.MissingRuns.cbegin(), diff.MissingRuns.cend(), [&](const CDiffRun &missing) {
+        const QStringView text = exercise.mid(missing.Start, missing.Length);
+        return missing.PairIndex == -1 && missing.OtherStart > tailStart
+               && missing.Start < diff.PosExercise
+               && std::any_of(text.cbegin(), text.cend(), CTokenDiff::IsWordCharacter);
+    });
 }
 
 } // namespace
@@ -161,7 +173,7 @@ void CExamineResult::ExamineFinished(const QString &exercise, const QString &typ
     CExamineDiff diff;
     int reach = WhiteSpaceFrom(exercise, 2 * rest.size() + FirstReach);
     diff.Compare(exercise.left(reach), rest, true);
-    while (reach < exercise.size() && !PlacesLastWords(diff, rest)) {
+    while (reach < exercise.size() && !PlacesLastWords(diff, exercise, rest)) {
         reach = WhiteSpaceFrom(exercise, 2 * reach);
         diff.Compare(exercise.left(reach), rest, true);
     }

@@ -40,6 +40,7 @@ private slots:
     void examine();
     void examineFinished_data();
     void examineFinished();
+    void examineFinishedLongSkipInFewWords();
     void examineFollowsShortTexts();
     void countsEachType();
 };
@@ -258,6 +259,29 @@ void TestExamineResult::examineFinished()
 
     QCOMPARE(Findings(result.Errors), findings);
     QCOMPARE(result.Count(), count);
+}
+
+// Few words over and over: a part of the text too short to hold the typist's place still finds
+// each word typed after the skip somewhere, but not in a row. Among the many equally short
+// scripts for such a text the findings may fall anywhere; the counts may not.
+void TestExamineResult::examineFinishedLongSkipInFewWords()
+{
+    QStringList few;
+    for (const char *first : {"de", "ka", "zo", "mu", "li", "ne", "ro", "ta"}) {
+        for (const char *second : {"t", "rk", "n", "p", "l"})
+            few += QString(first) + second;
+    }
+    QStringList words;
+    for (unsigned i = 0, seed = 7; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        words += few.at((seed >> 16) % few.size());
+    }
+    const QString typed = words.mid(0, 50).join(' ') + ' ' + words.mid(2000, 150).join(' ') + ' ';
+
+    CExamineResult result;
+    result.ExamineFinished(words.join(' '), typed);
+    QCOMPARE(result.Count(), 1950);
+    QCOMPARE(result.CountMissing, 1950);
 }
 
 void TestExamineResult::examineFollowsShortTexts()
