@@ -104,7 +104,7 @@ int EndOfWords(const QString &text, int from, int count)
 int TrailStart(QStringView text)
 {
     int end = text.size();
-    while (end > 0 && !CTokenDiff::IsWordCharacter(text.at(end - 1)))
+    while (end > 0 && !CTokenList::IsWordCharacter(text.at(end - 1)))
         --end;
     return end;
 }
@@ -130,7 +130,7 @@ bool PlacesLastWords(const CExamineDiff &diff, QStringView exercise, QStringView
     int run = diff.ExtraRuns.size() - 1;
     for (int end = TrailStart(typed); end > 0 && words < LastWords;) {
         int start = end;
-        while (start > 0 && CTokenDiff::IsWordCharacter(typed.at(start - 1)))
+        while (start > 0 && CTokenList::IsWordCharacter(typed.at(start - 1)))
             --start;
         while (run >= 0 && diff.ExtraRuns.at(run).Start >= end)
             --run;
@@ -147,7 +147,7 @@ bool PlacesLastWords(const CExamineDiff &diff, QStringView exercise, QStringView
         const QStringView text = exercise.mid(missing.Start, missing.Length);
         return missing.PairIndex == -1 && missing.OtherStart > tailStart
                && missing.Start < diff.PosExercise
-               && std::any_of(text.cbegin(), text.cend(), CTokenDiff::IsWordCharacter);
+               && std::any_of(text.cbegin(), text.cend(), CTokenList::IsWordCharacter);
     });
 }
 
@@ -190,7 +190,7 @@ void CExamineResult::ExamineFinished(const QString &exercise, const QString &typ
     const QStringView exerciseTail = QStringView(exercise).mid(diff.PosExercise);
     const QStringView typedTail = QStringView(typed).mid(diff.PosInput);
     const bool reached =
-        std::any_of(typedTail.cbegin(), typedTail.cend(), CTokenDiff::IsWordCharacter);
+        std::any_of(typedTail.cbegin(), typedTail.cend(), CTokenList::IsWordCharacter);
     if (reached && IsOneWord(exerciseTail)) {
         const int exerciseWordEnd = TrailStart(exerciseTail);
         const int typedWordEnd = TrailStart(typedTail);
@@ -248,7 +248,7 @@ void CExamineResult::AppendFindings(const CExamineDiff &diff, const QString &exe
             } else if (IsSeparatorText(error.Expected)) {
                 error.Type = ErrorSeparatorOnly;
             } else if (std::any_of(error.Expected.cbegin(), error.Expected.cend(),
-                                   CTokenDiff::IsWordCharacter)
+                                   CTokenList::IsWordCharacter)
                        && WithoutSpaces(error.Typed) == error.Expected) {
                 // The change holds the whole split word: it stands before punctuation, a line
                 // end or the end of the text.

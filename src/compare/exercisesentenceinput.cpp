@@ -103,7 +103,7 @@ int CExerciseSentenceInput::CutBeyond(const QString &text, int confirmed)
     const int size = text.size();
     const auto holdsWord = [&text](int from, int to) {
         for (int i = from; i < to; ++i) {
-            if (CTokenDiff::IsWordCharacter(text.at(i)))
+            if (CTokenList::IsWordCharacter(text.at(i)))
                 return true;
         }
         return false;

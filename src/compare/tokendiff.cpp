@@ -1,156 +1,24 @@
 #include "tokendiff.h"
 
-#include "textbreaks.h"
-
 #include <dtl/dtl.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstring>
-
-namespace {
-
-using TextBreaks::LineFeed;
-using TextBreaks::LineSeparator;
-
-// QRegExp's \b lies between a word character and any other one (or a text's end).
-bool IsWordCharacterByProperties(QChar c)
-{
-    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
-}
-
-// Most text is Latin-1: its answers are looked up.
-const std::array<bool, 256> Latin1WordCharacters = [] {
-    std::array<bool, 256> table{};
-    for (int unit = 0; unit < 256; ++unit)
-        table[size_t(unit)] = IsWordCharacterByProperties(QChar(unit));
-    return table;
-}();
-
-inline bool IsWordUnit(QChar c)
-{
-    return c.unicode() < 256 ? Latin1WordCharacters[c.unicode()] : IsWordCharacterByProperties(c);
-}
-
-// Code units readable past a token's end: the texts are kept with as many more after them.
-constexpr int HashPadding = 7;
-
-// Of a token of two code units or more: every code unit counts, so that tokens which agree on
-// a few of them (numbers of one pattern, say) do not crowd one part of the table. Four units
-// at a time, the first eight always, those past the token's end masked off: the work varies
-// only with tokens longer than eight units, which are few in most text.
-inline unsigned Hash(QStringView token)
-{
-    static constexpr std::uint64_t Masks[] = {0, 0xffff, 0xffffffff, 0xffffffffffff,
-                                              ~std::uint64_t(0)};
-    const int length = token.size();
-    std::uint64_t hash = std::uint64_t(length);
-    const auto mix = [&hash](const QChar *units, int count) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, units, sizeof chunk);
-        hash = (hash ^ (chunk & Masks[count])) * 0x9e3779b97f4a7c15u;
-        hash ^= hash >> 29;
-    };
-    mix(token.data(), std::min(length, 4));
-    mix(token.data() + 4, std::clamp(length - 4, 0, 4));
-    for (int i = 8; i < length; i += 4)
-        mix(token.data() + i, std::min(length - i, 4));
-    return unsigned(hash ^ (hash >> 32));
-}
-
-} // namespace
 
 void CTokenDiff::Compose(const QString &first, const QString &second, bool wordMode)
 {
-    if (++Generation == 0) { // after 2^32 comparisons: no slot may look filled
-        std::fill(Slots.begin(), Slots.end(), Slot());
-        Generation = 1;
-    }
-    if (Slots.empty())
-        Slots.resize(1024);
-    LongTokenCount = 0;
-    Tokenize(first, wordMode, &First);
-    Tokenize(second, wordMode, &Second);
+    Table.Clear();
+    First.Read(first, wordMode, &Table);
+    Second.Read(second, wordMode, &Table);
 
     Edits.clear();
     // dtl runs over the shorter sequence, and over the second one when both are as long.
-    const bool swapped = !(First.Numbers.size() < Second.Numbers.size());
-    const int lastRound = swapped ? FindPath(Second.Numbers, First.Numbers)
-                                  : FindPath(First.Numbers, Second.Numbers);
+    const bool swapped = !(First.Count() < Second.Count());
+    const int lastRound = swapped ? FindPath(Second.AllNumbers(), First.AllNumbers())
+                                  : FindPath(First.AllNumbers(), Second.AllNumbers());
     if (lastRound >= 0)
         RecordPath(lastRound, swapped);
     else
         ComposeShortest(!swapped);
-}
-
-bool CTokenDiff::IsWordCharacter(QChar c)
-{
-    return IsWordUnit(c);
-}
-
-void CTokenDiff::TokenEnds(QStringView text, bool wordMode, std::vector<int> *ends)
-{
-    // Every character may end a token; the count grows only where one does.
-    const int size = text.size();
-    ends->resize(size_t(size));
-    if (size == 0)
-        return;
-    int *end = ends->data();
-    bool inWord = IsWordUnit(text[0]);
-    for (int i = 1; i < size; ++i) {
-        const bool word = IsWordUnit(text[i]);
-        *end = i;
-        end += !wordMode || word != inWord;
-        inWord = word;
-    }
-    *end++ = size;
-    ends->resize(size_t(end - ends->data()));
-}
-
-void CTokenDiff::Tokenize(const QString &text, bool wordMode, Tokens *tokens)
-{
-    tokens->Text.resize(text.size() + HashPadding);
-    std::replace_copy(text.cbegin(), text.cend(), tokens->Text.begin(), LineFeed, LineSeparator);
-    std::fill(tokens->Text.end() - HashPadding, tokens->Text.end(), QChar());
-    TokenEnds(QStringView(tokens->Text).left(text.size()), wordMode, &tokens->Ends);
-    tokens->Numbers.resize(tokens->Ends.size());
-    for (size_t i = 0; i < tokens->Ends.size(); ++i)
-        tokens->Numbers[i] = NumberOf(tokens->Token(i));
-}
-
-// A token of one code unit is numbered by it; longer ones get numbers above every code unit.
-int CTokenDiff::NumberOf(QStringView token)
-{
-    if (token.size() == 1)
-        return token.front().unicode();
-    const unsigned hash = Hash(token);
-    for (size_t i = hash & (Slots.size() - 1);; i = (i + 1) & (Slots.size() - 1)) {
-        Slot &slot = Slots[i];
-        if (slot.Generation != Generation) {
-            slot = {token.data(), int(token.size()), hash, 0x10000 + LongTokenCount++, Generation};
-            if (2 * LongTokenCount > int(Slots.size()))
-                Grow();
-            return 0x10000 + LongTokenCount - 1;
-        }
-        if (slot.Hash == hash && slot.Length == token.size()
-            && std::memcmp(slot.Data, token.data(), size_t(token.size()) * sizeof(QChar)) == 0)
-            return slot.Number;
-    }
-}
-
-void CTokenDiff::Grow()
-{
-    std::vector<Slot> old(Slots.size() * 2);
-    old.swap(Slots);
-    for (const Slot &slot : old) {
-        if (slot.Generation != Generation)
-            continue;
-        size_t i = slot.Hash & (Slots.size() - 1);
-        while (Slots[i].Generation == Generation)
-            i = (i + 1) & (Slots.size() - 1);
-        Slots[i] = slot;
-    }
 }
 
 // dtl's compose and snake, step for step, with the same tie-breaks. Only the row each snake
@@ -266,7 +134,7 @@ void CTokenDiff::RecordPath(int lastRound, bool swapped)
 // tokens all deleted tokens as one block and all added ones as another, in dtl's order.
 void CTokenDiff::ComposeShortest(bool addsFirst)
 {
-    Lcs.Find(First.Numbers, Second.Numbers, &Matches);
+    Lcs.Find(First.AllNumbers(), Second.AllNumbers(), &Matches);
     size_t first = 0;
     size_t second = 0;
     const auto change = [&](size_t firstEnd, size_t secondEnd) {
@@ -282,5 +150,5 @@ void CTokenDiff::ComposeShortest(bool addsFirst)
         ++first;
         ++second;
     }
-    change(First.Numbers.size(), Second.Numbers.size());
+    change(size_t(First.Count()), size_t(Second.Count()));
 }

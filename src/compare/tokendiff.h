@@ -2,6 +2,8 @@
 #define TOKENDIFF_H
 
 #include "bitparallellcs.h"
+#include "tokenlist.h"
+#include "tokentable.h"
 
 #include <QString>
 #include <QStringView>
@@ -34,9 +36,9 @@ public:
         size_t second = 0;
         for (const EditType type : Edits) {
             if (type == Add) {
-                line(type, Second.Token(second++));
+                line(type, Second.Token(int(second++)));
             } else {
-                line(type, First.Token(first++));
+                line(type, First.Token(int(first++)));
                 second += type == Common;
             }
         }
@@ -44,57 +46,22 @@ public:
 
     int EditCount() const { return int(Edits.size()); }
 
-    // Where each token ends in the text: the places where QString::split with the QRegExp "\\b"
-    // cuts it in word mode, after every character otherwise.
-    static void TokenEnds(QStringView text, bool wordMode, std::vector<int> *ends);
-    // A letter, digit, combining mark or underscore: what words are made of in word mode.
-    static bool IsWordCharacter(QChar c);
-
 private:
-    struct Tokens
-    {
-        QString Text; // with a few code units more after it, for the hash
-        std::vector<int> Ends;
-        std::vector<int> Numbers;
-
-        QStringView Token(size_t index) const
-        {
-            const int start = index > 0 ? Ends[index - 1] : 0;
-            return QStringView(Text).mid(start, Ends[index] - start);
-        }
-    };
-
-    // A token longer than one code unit in the open-addressing table that numbers them; the
-    // table is emptied for each comparison by a new Generation.
-    struct Slot
-    {
-        const QChar *Data = nullptr;
-        int Length = 0;
-        unsigned Hash = 0;
-        int Number = 0;
-        unsigned Generation = 0;
-    };
-
     struct Point
     {
         int X;
         int Y;
     };
 
-    void Tokenize(const QString &text, bool wordMode, Tokens *tokens);
-    int NumberOf(QStringView token);
-    void Grow();
     int FindPath(const std::vector<int> &a, const std::vector<int> &b);
     size_t SnakeIndex(int p, int k) const;
     int SeenRound(int p, int k, int j) const;
     void RecordPath(int lastRound, bool swapped);
     void ComposeShortest(bool addsFirst);
 
-    Tokens First;
-    Tokens Second;
-    std::vector<Slot> Slots;
-    unsigned Generation = 0;
-    int LongTokenCount = 0;
+    CTokenTable Table;
+    CTokenList First;
+    CTokenList Second;
     int Delta = 0;             // of the sequences being compared
     std::vector<int> Furthest; // per diagonal: the furthest row reached
     std::vector<int> Rows;     // the row each snake reached, in the order they ran

@@ -198,7 +198,7 @@ void TestCompareFastPath::everyCodeUnitIsClassedAsTheRegExpDoes()
     std::vector<int> ends;
     for (int unit = 0; unit <= 0xffff; ++unit) {
         const QString text = QString(QChar(unit)) + QLatin1Char('x');
-        CTokenDiff::TokenEnds(text, true, &ends);
+        CTokenList::TokenEnds(text, true, &ends);
         QVERIFY2(ends == SplitEnds(text, true), qPrintable(QString::number(unit, 16)));
     }
 }
@@ -211,7 +211,7 @@ void TestCompareFastPath::tokensMatchTheRegExpSplit()
         const QString text = round % 2 ? maker.Characters(maker.Bounded(40))
                                        : maker.Joined(maker.Words(maker.Bounded(12)));
         for (const bool wordMode : {true, false}) {
-            CTokenDiff::TokenEnds(text, wordMode, &ends);
+            CTokenList::TokenEnds(text, wordMode, &ends);
             QVERIFY2(ends == SplitEnds(text, wordMode),
                      qPrintable(QStringLiteral("round %1: \"%2\"").arg(round).arg(text)));
         }
