@@ -7,7 +7,6 @@
 #include <dtl/dtl.hpp>
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -185,6 +184,17 @@ bool CExamineDiff::ComparePlain(QString exerciseText, QString typedText, bool wo
             line(Mark(element.second.type), QStringView(element.first));
     });
     return MissingRuns.isEmpty() && ExtraRuns.isEmpty();
+}
+
+void CExamineDiff::SetScript(const std::vector<std::pair<QChar, QStringView>> &lines)
+{
+    int sizeBound = 0;
+    for (const auto &line : lines)
+        sizeBound += line.second.size() + 2;
+    TakeScript(sizeBound, [&lines](auto line) {
+        for (const auto &[mark, token] : lines)
+            line(mark, token);
+    });
 }
 
 template <typename ForEachLine>

@@ -7,6 +7,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <utility>
+#include <vector>
 
 // The result of comparing a typed text with an exercise text token by token: the printed edit
 // script, the runs each side has on its own, and where the last common token ends in both texts.
@@ -29,6 +33,10 @@ public:
     // wordMode is false), with every line feed turned into U+2028. This is the plain split by a
     // regular expression that ComparePlain uses; Compare finds the same tokens by a scan.
     static QStringList SplitTokens(QString text, bool wordMode);
+
+    // Takes a script made elsewhere, given as its lines (a mark and a token each), as Compare
+    // takes its own: the printed script, the runs and the confirmed positions.
+    void SetScript(const std::vector<std::pair<QChar, QStringView>> &lines);
 
     int RunCount() const;
 

@@ -12,12 +12,11 @@ class CExamineDiff;
 class CExamineResult
 {
 public:
-    // Replaces Errors with the findings of the runs that lie before the confirmed positions.
-    // The texts must be the compared ones, or begin with them.
+    // Replaces Errors with the findings of the runs that lie before the confirmed positions, and
+    // of what lies before them. The texts must be the compared ones, or begin with them.
     void Examine(const CExamineDiff &diff, const QString &exercise, const QString &typed);
-    // Replaces Errors with the findings of a finished run: all that was typed, compared anew with
-    // the exercise text as far as it takes to place it, a skipped passage of any length
-    // included, and the exercise's last word once the typist has begun it.
+    // Replaces Errors with the findings of a finished run: all that was typed, placed in the
+    // whole exercise text, the word still being typed judged once it differs.
     void ExamineFinished(const QString &exercise, const QString &typed);
     // Sets the counters from Errors: missing and extra text count their words (at least one), a
     // no-space typo counts as a typo and as a missing space.
@@ -33,11 +32,6 @@ public:
     int CountAccent = 0;
     int CountNospace = 0;
 
-private:
-    // Appends the findings of the runs that start before the two limits, placed offset further
-    // on in the exercise text.
-    void AppendFindings(const CExamineDiff &diff, const QString &exercise, const QString &typed,
-                        int exerciseLimit, int typedLimit, int offset);
 };
 
 #endif // EXAMINERESULT_H

@@ -203,7 +203,7 @@ void TestExamineResult::examineFinished_data()
     QTest::newRow("words run together")
         << mat << "thecat sat on the mat"
         << QStringList{Finding(0, "the", "thecat", ErrorTypo),
-                       Finding(4, "cat ", nothing, ErrorMissing)}
+                       Finding(3, " cat", nothing, ErrorMissing)}
         << 2;
 
     QTest::newRow("a typo in the last word")

@@ -1,0 +1,477 @@
+#include "typistplace.h"
+
+#include "examinediff.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace {
+
+constexpr int ResemblingCost = 1;
+constexpr int JoinOrSplitCost = 1;
+constexpr int ReplacedCost = 3;
+constexpr int ExtraWordCost = 2;
+constexpr int LastExtraWordCost = 4;
+constexpr int PassageCost = 3; // the most that one left-out passage costs
+
+const QChar MarkDelete = QLatin1Char('-');
+const QChar MarkAdd = QLatin1Char('+');
+const QChar MarkCommon = QLatin1Char(' ');
+
+// A character without case and accents: its case-folded form's first decomposed character.
+QChar PlainUnit(QChar c)
+{
+    const QChar folded = c.toCaseFolded();
+    const QString decomposition = folded.decomposition();
+    return decomposition.isEmpty() ? folded : decomposition.at(0).toCaseFolded();
+}
+
+const std::array<char16_t, 256> Latin1PlainUnits = [] {
+    std::array<char16_t, 256> table{};
+    for (int unit = 0; unit < 256; ++unit)
+        table[size_t(unit)] = PlainUnit(QChar(unit)).unicode();
+    return table;
+}();
+
+using PlainWord = QVarLengthArray<QChar, 32>;
+
+PlainWord Plain(QStringView word)
+{
+    PlainWord plain;
+    plain.reserve(word.size());
+    for (const QChar c : word)
+        plain.append(c.unicode() < 256 ? QChar(Latin1PlainUnits[c.unicode()]) : PlainUnit(c));
+    return plain;
+}
+
+bool SameFrom(const PlainWord &a, int i, const PlainWord &b, int j)
+{
+    return a.size() - i == b.size() - j && std::equal(a.begin() + i, a.end(), b.begin() + j);
+}
+
+// The same but for case and accents, or then one letter changed, added or left out, or two
+// neighbours swapped.
+bool Resembles(QStringView a, QStringView b)
+{
+    if (qAbs(a.size() - b.size()) > 1)
+        return false;
+    const PlainWord x = Plain(a);
+    const PlainWord y = Plain(b);
+    int i = 0;
+    while (i < x.size() && i < y.size() && x[i] == y[i])
+        ++i;
+    if (i == x.size() && i == y.size())
+        return true;
+    return SameFrom(x, i + 1, y, i + 1) || SameFrom(x, i, y, i + 1) || SameFrom(x, i + 1, y, i)
+           || (i + 1 < x.size() && i + 1 < y.size() && x[i] == y[i + 1] && x[i + 1] == y[i]
+               && SameFrom(x, i + 2, y, i + 2));
+}
+
+bool IsSpaces(QStringView token)
+{
+    return std::all_of(token.cbegin(), token.cend(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
+bool IsWhiteSpace(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+} // namespace
+
+void CTypistPlace::SetExercise(const QString &exercise, bool endsExercise)
+{
+    ExerciseText = exercise;
+    EndsExercise = endsExercise;
+    if (endsExercise) {
+        int end = ExerciseText.size();
+        while (end > 0 && ExerciseText.at(end - 1).isSpace())
+            --end;
+        ExerciseText.truncate(end);
+    }
+    Table.Clear();
+    ExerciseTokens.Read(ExerciseText, true, &Table);
+    ExerciseStartsWithWord =
+        !ExerciseText.isEmpty() && CTokenList::IsWordCharacter(ExerciseText.at(0));
+    WordsIndexed = false;
+}
+
+bool CTypistPlace::IsExerciseWord(int index) const
+{
+    return (index % 2 == 0) == ExerciseStartsWithWord;
+}
+
+bool CTypistPlace::IsTypedWord(int index) const
+{
+    return (index % 2 == 0) == TypedStartsWithWord;
+}
+
+// Words and separators take turns, so the words before a token follow from its index.
+int CTypistPlace::WordsBetween(int from, int to) const
+{
+    const auto wordsBefore = [this](int index) {
+        return ExerciseStartsWithWord ? (index + 1) / 2 : index / 2;
+    };
+    return wordsBefore(to) - wordsBefore(from);
+}
+
+int CTypistPlace::LeftOutCost(int from, int to) const
+{
+    return from == to ? 0 : std::clamp(WordsBetween(from, to), 1, PassageCost);
+}
+
+// The last word typed is not followed by anything that shows where the typist is: as an extra
+// word it costs more than as a changed word, but for past the exercise text.
+int CTypistPlace::InsertCost(int typedIndex, int place) const
+{
+    if (!IsTypedWord(typedIndex))
+        return 0;
+    return typedIndex == LastWord && place < ExerciseTokens.Count() ? LastExtraWordCost
+                                                                    : ExtraWordCost;
+}
+
+void CTypistPlace::ReadTyped(const QString &typed)
+{
+    TypedTokens.Look(typed, true, Table);
+    const int count = TypedTokens.Count();
+    TypedStartsWithWord = !typed.isEmpty() && CTokenList::IsWordCharacter(typed.at(0));
+    LastWord = count - 1;
+    if (LastWord >= 0 && !IsTypedWord(LastWord))
+        --LastWord;
+    InsertCostAfter.assign(size_t(count) + 1, 0);
+    for (int t = count - 1; t >= 0; --t)
+        InsertCostAfter[size_t(t)] = InsertCostAfter[size_t(t) + 1] + InsertCost(t, 0);
+}
+
+void CTypistPlace::Explain(const QString &typed, bool finished, CExamineDiff *diff)
+{
+    ReadTyped(typed);
+    const int count = TypedTokens.Count();
+    Cells.clear();
+    Cells.push_back({0, 0, 0, Start, -1, 0});
+    std::vector<int> column{0};
+    for (std::vector<Cell> &later : Later)
+        later.clear();
+    if (int(Later.size()) < count + 1)
+        Later.resize(size_t(count) + 1);
+
+    for (int t = 0; t < count; ++t) {
+        Offers.swap(Later[size_t(t) + 1]);
+        Later[size_t(t) + 1].clear();
+        int least = INT_MAX;
+        for (const int cell : column) {
+            least = std::min(least, Cells[size_t(cell)].Cost);
+            Expand(cell);
+        }
+        int nearLeast = INT_MAX;
+        for (const Cell &offer : Offers)
+            nearLeast = std::min(nearLeast, offer.Cost);
+        // Only where reading the token here costs more than before may the typist have gone on
+        // elsewhere in the exercise.
+        if (IsTypedWord(t) && nearLeast > least)
+            SkipTo(t, column, nearLeast);
+        Keep(&column);
+    }
+    WriteScript(Best(column), finished, diff);
+}
+
+void CTypistPlace::Expand(int cellIndex)
+{
+    const Cell cell = Cells[size_t(cellIndex)];
+    const int m = ExerciseTokens.Count();
+    const size_t offered = Offers.size();
+    MovesAt(cellIndex, cell.I, 0, true);
+    const bool matched = std::any_of(Offers.begin() + std::ptrdiff_t(offered), Offers.end(),
+                                     [](const Cell &offer) { return offer.How == Common; });
+    Offer(cellIndex, cell.I, cell.T + 1, cell.Cost + InsertCost(cell.T, cell.I), Inserted, cell.I);
+    // A word or two left out: what follows them read here. Where the token is read as it stands,
+    // leaving text out first costs more for the same.
+    if (!matched) {
+        for (int via = cell.I + 1; via < m && WordsBetween(cell.I, via) <= 2; ++via)
+            MovesAt(cellIndex, via, LeftOutCost(cell.I, via), false);
+    }
+}
+
+// The moves that read the typed token at exercise token via, the tokens before it left out.
+void CTypistPlace::MovesAt(int cellIndex, int via, int leftOut, bool direct)
+{
+    const Cell &cell = Cells[size_t(cellIndex)];
+    const int t = cell.T;
+    const int cost = cell.Cost + leftOut;
+    const int m = ExerciseTokens.Count();
+    const int n = TypedTokens.Count();
+    if (via >= m)
+        return;
+    const QStringView typed = TypedTokens.Token(t);
+    const QStringView exercise = ExerciseTokens.Token(via);
+    const bool word = IsTypedWord(t);
+    if (word != IsExerciseWord(via))
+        return;
+    if (TypedTokens.Number(t) == ExerciseTokens.Number(via)) {
+        Offer(cellIndex, via + 1, t + 1, cost, Common, via);
+        return;
+    }
+    if (t == n - 1 && typed.size() < exercise.size() && exercise.startsWith(typed))
+        Offer(cellIndex, via, t + 1, cost, Begun, via);
+    if (!word) {
+        Offer(cellIndex, via + 1, t + 1, cost + ResemblingCost, Changed, via);
+        if (EndsExercise && via == m - 1 && typed.startsWith(exercise)
+            && IsWhiteSpace(typed.mid(exercise.size())))
+            Offer(cellIndex, m, t + 1, cost, Ended, via);
+        return;
+    }
+    if (Resembles(exercise, typed))
+        Offer(cellIndex, via + 1, t + 1, cost + ResemblingCost, Changed, via);
+    else if (direct)
+        Offer(cellIndex, via + 1, t + 1, cost + ReplacedCost, Replaced, via);
+
+    if (typed.size() > exercise.size() && typed.startsWith(exercise)) {
+        // Exercise words typed as one.
+        int read = exercise.size();
+        for (int k = via; k + 2 < m && IsSpaces(ExerciseTokens.Token(k + 1)); k += 2) {
+            const QStringView next = ExerciseTokens.Token(k + 2);
+            if (!typed.mid(read).startsWith(next))
+                break;
+            read += next.size();
+            if (read == typed.size()) {
+                Offer(cellIndex, k + 3, t + 1, cost + JoinOrSplitCost, Joined, via);
+                break;
+            }
+        }
+    } else if (exercise.size() > typed.size() && exercise.startsWith(typed)) {
+        // An exercise word typed in parts.
+        int read = typed.size();
+        for (int u = t; u + 2 < n && IsSpaces(TypedTokens.Token(u + 1)); u += 2) {
+            const QStringView next = TypedTokens.Token(u + 2);
+            if (!exercise.mid(read).startsWith(next))
+                break;
+            read += next.size();
+            if (read == exercise.size()) {
+                Offer(cellIndex, via + 1, u + 3, cost + JoinOrSplitCost, Split, via);
+                break;
+            }
+        }
+    }
+}
+
+void CTypistPlace::Offer(int cellIndex, int i, int t, int cost, Move how, int via)
+{
+    const Cell &from = Cells[size_t(cellIndex)];
+    const Cell offer{i, t, cost, how, cellIndex, via};
+    if (t == from.T + 1)
+        Offers.push_back(offer);
+    else
+        Later[size_t(t)].push_back(offer);
+}
+
+// The typist may have left a passage out: the typed word read where the exercise has it
+// further on, however far, after the cheapest state before that place.
+void CTypistPlace::SkipTo(int typedIndex, const std::vector<int> &column, int nearLeast)
+{
+    const int number = TypedTokens.Number(typedIndex);
+    if (number < 0)
+        return;
+    IndexWords();
+    if (size_t(number) + 1 >= WordPlaceFrom.size())
+        return;
+    int nearLeastPlace = INT_MAX;
+    for (const Cell &offer : Offers) {
+        if (offer.Cost == nearLeast)
+            nearLeastPlace = std::min(nearLeastPlace, offer.I);
+    }
+    size_t next = 0;
+    int best = -1;
+    for (int k = WordPlaceFrom[size_t(number)]; k < WordPlaceFrom[size_t(number) + 1]; ++k) {
+        const int place = WordPlaces[size_t(k)];
+        for (; next < column.size() && Cells[size_t(column[next])].I < place; ++next) {
+            const int cell = column[next];
+            if (best < 0 || Cells[size_t(cell)].Cost <= Cells[size_t(best)].Cost)
+                best = cell;
+        }
+        if (best < 0)
+            continue;
+        const int cost = Cells[size_t(best)].Cost + LeftOutCost(Cells[size_t(best)].I, place);
+        // Text left out costs at most this: what the near states reach for less is cheaper.
+        if (place + 1 > nearLeastPlace && cost >= nearLeast + PassageCost)
+            continue;
+        Offer(best, place + 1, typedIndex + 1, cost, Common, place);
+    }
+}
+
+void CTypistPlace::IndexWords()
+{
+    if (WordsIndexed)
+        return;
+    WordsIndexed = true;
+    const int m = ExerciseTokens.Count();
+    int largest = -1;
+    for (int i = 0; i < m; ++i)
+        largest = std::max(largest, ExerciseTokens.Number(i));
+    WordPlaceFrom.assign(size_t(largest) + 2, 0);
+    for (int i = 0; i < m; ++i) {
+        if (IsExerciseWord(i))
+            ++WordPlaceFrom[size_t(ExerciseTokens.Number(i)) + 1];
+    }
+    for (size_t k = 1; k < WordPlaceFrom.size(); ++k)
+        WordPlaceFrom[k] += WordPlaceFrom[k - 1];
+    WordPlaces.resize(size_t(WordPlaceFrom.back()));
+    std::vector<int> next(WordPlaceFrom.begin(), WordPlaceFrom.end() - 1);
+    for (int i = 0; i < m; ++i) {
+        if (IsExerciseWord(i))
+            WordPlaces[size_t(next[size_t(ExerciseTokens.Number(i))]++)] = i;
+    }
+}
+
+// The offers of one column, each state once, less those that a state before them reaches as
+// cheaply by leaving text out, and those that cost more than typing the rest as extra from
+// another state would.
+void CTypistPlace::Keep(std::vector<int> *column)
+{
+    std::sort(Offers.begin(), Offers.end(), [this](const Cell &a, const Cell &b) {
+        if (a.I != b.I)
+            return a.I < b.I;
+        if (a.Cost != b.Cost)
+            return a.Cost < b.Cost;
+        // The reading that takes the exercise tokens earlier: tokens are matched where they
+        // first can be.
+        return Cells[size_t(a.From)].I > Cells[size_t(b.From)].I;
+    });
+    column->clear();
+    int least = INT_MAX;
+    for (const Cell &offer : Offers) {
+        if (!column->empty() && Cells[size_t(column->back())].I == offer.I)
+            continue;
+        if (least != INT_MAX && least + PassageCost <= offer.Cost)
+            continue;
+        bool reached = false;
+        for (auto kept = column->rbegin(); kept != column->rend(); ++kept) {
+            const Cell &before = Cells[size_t(*kept)];
+            if (WordsBetween(before.I, offer.I) > 2)
+                break;
+            if (before.Cost + LeftOutCost(before.I, offer.I) < offer.Cost) {
+                reached = true;
+                break;
+            }
+        }
+        if (reached)
+            continue;
+        least = std::min(least, offer.Cost);
+        column->push_back(int(Cells.size()));
+        Cells.push_back(offer);
+    }
+    Offers.clear();
+    if (column->empty())
+        return;
+    const int t = Cells[size_t(column->front())].T;
+    int bound = INT_MAX;
+    for (const int cell : *column)
+        bound = std::min(bound, Cells[size_t(cell)].Cost + InsertCostAfter[size_t(t)]);
+    column->erase(std::remove_if(column->begin(), column->end(),
+                                 [&](int cell) { return Cells[size_t(cell)].Cost > bound; }),
+                  column->end());
+}
+
+// The cheapest state, then the earliest place. A typist who typed the exercise's last token as
+// it stands has come to its end: that reading costs one less.
+int CTypistPlace::Best(const std::vector<int> &column) const
+{
+    const auto cost = [this](int index) {
+        int cell = index;
+        while (Cells[size_t(cell)].How == Inserted)
+            cell = Cells[size_t(cell)].From;
+        const Cell &read = Cells[size_t(cell)];
+        const bool atEnd = EndsExercise && read.I == ExerciseTokens.Count() && read.I > 0
+                           && (read.How == Common || read.How == Ended);
+        return Cells[size_t(index)].Cost - (atEnd ? 1 : 0);
+    };
+    return *std::min_element(column.begin(), column.end(), [&](int a, int b) {
+        const int x = cost(a);
+        const int y = cost(b);
+        return x < y || (x == y && Cells[size_t(a)].I < Cells[size_t(b)].I);
+    });
+}
+
+// The script of the reading that ends in state last, one change between two common tokens as
+// one block of left-out tokens and one of added ones.
+void CTypistPlace::WriteScript(int last, bool finished, CExamineDiff *diff)
+{
+    std::vector<int> path;
+    for (int cell = last; cell >= 0; cell = Cells[size_t(cell)].From)
+        path.push_back(cell);
+    std::reverse(path.begin(), path.end());
+
+    Lines.clear();
+    std::vector<QStringView> deleted;
+    std::vector<QStringView> added;
+    const auto flush = [&] {
+        for (const QStringView token : deleted)
+            Lines.emplace_back(MarkDelete, token);
+        for (const QStringView token : added)
+            Lines.emplace_back(MarkAdd, token);
+        deleted.clear();
+        added.clear();
+    };
+    const auto deleteUpTo = [&](int from, int to) {
+        for (int k = from; k < to; ++k)
+            deleted.push_back(ExerciseTokens.Token(k));
+    };
+    for (size_t step = 1; step < path.size(); ++step) {
+        const Cell &from = Cells[size_t(path[step - 1])];
+        const Cell &cell = Cells[size_t(path[step])];
+        deleteUpTo(from.I, cell.Via);
+        const QStringView typed = TypedTokens.Token(from.T);
+        switch (cell.How) {
+        case Common:
+            flush();
+            Lines.emplace_back(MarkCommon, typed);
+            break;
+        case Ended: {
+            flush();
+            const QStringView mark = ExerciseTokens.Token(cell.Via);
+            Lines.emplace_back(MarkCommon, mark);
+            added.push_back(typed.mid(mark.size()));
+            break;
+        }
+        case Changed:
+        case Replaced:
+        case Joined:
+        case Split:
+            deleteUpTo(cell.Via, cell.I);
+            for (int u = from.T; u < cell.T; ++u)
+                added.push_back(TypedTokens.Token(u));
+            break;
+        case Inserted:
+        case Begun:
+        case Start:
+            added.push_back(typed);
+            break;
+        }
+    }
+    const Cell &end = Cells[size_t(last)];
+    if (!finished)
+        deleteUpTo(end.I, ExerciseTokens.Count());
+    flush();
+    diff->SetScript(Lines);
+    if (!finished)
+        return;
+
+    // Separators typed last and a word begun are not judged.
+    int judged = TypedTokens.Count() > 0 ? TypedTokens.End(TypedTokens.Count() - 1) : 0;
+    for (size_t step = path.size() - 1; step > 0; --step) {
+        const Cell &from = Cells[size_t(path[step - 1])];
+        const Cell &cell = Cells[size_t(path[step])];
+        if (cell.How == Ended) {
+            judged = TypedTokens.Start(from.T) + ExerciseTokens.Token(cell.Via).size();
+            break;
+        }
+        if (cell.How == Begun || (cell.How == Inserted && !IsTypedWord(from.T)))
+            judged = TypedTokens.Start(from.T);
+        else
+            break;
+    }
+    diff->PosExercise = ExerciseTokens.Start(end.I);
+    diff->PosInput = judged;
+}
