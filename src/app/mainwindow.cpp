@@ -293,6 +293,7 @@ void MainWindow::on_pushButtonStart_clicked()
     ui->plainTextEditSentenceInput->setEnabled(true);
     ui->plainTextEditSentenceInput->setFocus(Qt::OtherFocusReason);
     SetSpinBoxFocus(true);
+    ui->plainTextEditSentenceInput->SetFinished(false);
 
     // After a Pause the same recording goes on; after a Stop a fresh one begins. Text already in
     // the box (a resumed run, or "View exercise" after Stop) counts as typed before.
@@ -319,8 +320,8 @@ void MainWindow::on_pushButtonPause_clicked()
     Recorder.Add(RunEvents::Exercise, RunEvents::ExercisePause);
 }
 
-// Compares all that was typed once more: the results count what was typed after the last
-// examination too.
+// All that was typed is judged once more, as a finished run: the results count what was typed
+// after the last examination too, and the marks show what the results count.
 void MainWindow::on_pushButtonStop_clicked()
 {
     ReadTimer.stop();
@@ -328,8 +329,9 @@ void MainWindow::on_pushButtonStop_clicked()
     Recorder.Add(RunEvents::Exercise, RunEvents::ExerciseStop);
     Recorder.End();
 
+    ui->plainTextEditSentenceInput->SetFinished(true);
     CExamineResult result;
-    result.ExamineFinished(ExerciseText, TypedText());
+    result.Examine(ExamineDiff, ExerciseText, TypedText());
     result.Count();
     ShowCount(ui->progressBarResultTypo, result.CountTypo);
     ShowCount(ui->progressBarResultCase, result.CountCase);
@@ -528,7 +530,7 @@ void MainWindow::ShowProgress()
                  QString::number(ui->plainTextEditSentenceInput->ProgressPercent()));
 
     QProgressBar *bar = ui->progressBarExerciseProgress;
-    bar->setMaximum(PlainTextLength(ui->plainTextEditSentenceExercise));
+    bar->setMaximum(ui->plainTextEditSentenceInput->ComparedLength());
     bar->setValue(ExamineDiff.PosExercise);
     const int length = ExerciseText.length();
     const double target = length > 0 ? qMin(ReadPosition * 100 / length, 100) / 100.0 : 1.0;

@@ -50,6 +50,11 @@ void CExerciseSentenceInput::DisconnectOwnSignals()
 void CExerciseSentenceInput::SetExerciseText(const QString &text)
 {
     ExerciseText = text;
+    int end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    Compared = text.left(end);
+    WholeRead = false;
     Restart();
 }
 
@@ -59,18 +64,27 @@ void CExerciseSentenceInput::Restart()
     InBackspaceRun = false;
     CorrectionCount = 0;
     Active = true;
+    Finished = false;
     if (TimerId != 0)
         killTimer(TimerId);
     TimerId = startTimer(ExamineIntervalMs);
 }
 
+void CExerciseSentenceInput::SetFinished(bool finished)
+{
+    Finished = finished;
+    FinishedExamined = false;
+    if (finished)
+        slot_ExamineInput();
+}
+
 int CExerciseSentenceInput::ProgressPercent() const
 {
-    if (ExerciseText.isEmpty())
+    if (Compared.isEmpty())
         return 100;
     if (!ExamineDiff)
         return 0;
-    return ExamineDiff->PosExercise * 100 / ExerciseText.size();
+    return ExamineDiff->PosExercise * 100 / Compared.size();
 }
 
 void CExerciseSentenceInput::slot_ExamineInput()
@@ -78,15 +92,32 @@ void CExerciseSentenceInput::slot_ExamineInput()
     if (!Active || !ExamineDiff)
         return;
     const QString typed = document()->toPlainText();
-
-    // Only the exercise text up to the end of the word about LookAhead characters past the
-    // confirmed position is compared, which keeps each comparison small.
-    QString cut = ExerciseText;
-    const int space = CutBeyond(cut, ExamineDiff->PosExercise);
-    if (space >= 0)
-        cut.truncate(space);
-
-    ExamineDiff->Compare(cut, typed, true);
+    if (Finished) {
+        // The judgement of a finished run changes only with what was typed.
+        if (!FinishedExamined || typed != FinishedTyped) {
+            if (!WholeRead) {
+                WholePlace.SetExercise(Compared, true);
+                WholeRead = true;
+            }
+            WholePlace.Explain(typed, true, &FinishedDiff);
+            FinishedTyped = typed;
+            FinishedExamined = true;
+        }
+        ExamineDiff->SesText = FinishedDiff.SesText;
+        ExamineDiff->MissingRuns = FinishedDiff.MissingRuns;
+        ExamineDiff->ExtraRuns = FinishedDiff.ExtraRuns;
+        ExamineDiff->PosExercise = FinishedDiff.PosExercise;
+        ExamineDiff->PosInput = FinishedDiff.PosInput;
+    } else {
+        // Only the exercise text up to the end of the word about LookAhead characters past the
+        // confirmed position is compared, which keeps each comparison small.
+        QString cut = Compared;
+        const int space = CutBeyond(cut, ExamineDiff->PosExercise);
+        if (space >= 0)
+            cut.truncate(space);
+        LivePlace.SetExercise(cut, cut.size() == Compared.size());
+        LivePlace.Explain(typed, false, ExamineDiff);
+    }
     emit sig_ExerciseResult(1);
 }
 

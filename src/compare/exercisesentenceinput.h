@@ -1,10 +1,12 @@
 #ifndef EXERCISESENTENCEINPUT_H
 #define EXERCISESENTENCEINPUT_H
 
+#include "examinediff.h"
+#include "typistplace.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 
-class CExamineDiff;
 class QKeyEvent;
 class QTimerEvent;
 
@@ -22,7 +24,13 @@ public:
                 const char *correctingSlot);
     void SetExerciseText(const QString &text);
     void Restart();
+    // A finished run is judged whole: what was typed is placed in the whole exercise text, and
+    // the word still being typed counts once it differs. Every examination after it judges so
+    // until the run goes on.
+    void SetFinished(bool finished);
     int ProgressPercent() const;
+    // The exercise text's length without its trailing white space, which need not be typed.
+    int ComparedLength() const { return Compared.size(); }
 
 signals:
     void sig_ExerciseResult(int);
@@ -43,7 +51,15 @@ private:
     int TimerId = 0;
     bool Active = false;
     QString ExerciseText;
+    QString Compared; // without trailing white space
     bool InBackspaceRun = false;
+    CTypistPlace LivePlace;  // the part of the exercise text of the last examination
+    CTypistPlace WholePlace; // the whole exercise text, once a run is finished
+    bool WholeRead = false;
+    bool Finished = false;
+    bool FinishedExamined = false;
+    QString FinishedTyped;     // what the last finished examination judged
+    CExamineDiff FinishedDiff; // and how
 
 public:
     int CorrectionCount = 0;

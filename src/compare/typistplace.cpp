@@ -10,12 +10,17 @@
 
 namespace {
 
-constexpr int ResemblingCost = 1;
-constexpr int JoinOrSplitCost = 1;
-constexpr int ReplacedCost = 3;
-constexpr int ExtraWordCost = 2;
-constexpr int LastExtraWordCost = 4;
-constexpr int PassageCost = 3; // the most that one left-out passage costs
+// In halves of a mistake, so that an extra separator can cost less than a mistake.
+constexpr int ResemblingCost = 2;
+constexpr int JoinOrSplitCost = 2;
+constexpr int ReplacedCost = 6;
+constexpr int ExtraWordCost = 4;
+constexpr int LastExtraWordCost = 8;
+constexpr int ExtraSeparatorCost = 1;
+constexpr int LeftOutWordCost = 2;
+constexpr int LeftOutWords = 3;                          // the most that one passage costs...
+constexpr int PassageCost = LeftOutWordCost * LeftOutWords; // ...in words, and in all
+constexpr int EndReachedCost = -1;
 
 const QChar MarkDelete = QLatin1Char('-');
 const QChar MarkAdd = QLatin1Char('+');
@@ -120,17 +125,18 @@ int CTypistPlace::WordsBetween(int from, int to) const
 
 int CTypistPlace::LeftOutCost(int from, int to) const
 {
-    return from == to ? 0 : std::clamp(WordsBetween(from, to), 1, PassageCost);
+    return from == to ? 0 : LeftOutWordCost * std::clamp(WordsBetween(from, to), 1, LeftOutWords);
 }
 
 // The last word typed is not followed by anything that shows where the typist is: as an extra
-// word it costs more than as a changed word, but for past the exercise text.
+// word it costs more than as a changed word, but for past the exercise text. Separators typed
+// after the exercise's end cost nothing: they are not judged.
 int CTypistPlace::InsertCost(int typedIndex, int place) const
 {
+    const bool past = place >= ExerciseTokens.Count();
     if (!IsTypedWord(typedIndex))
-        return 0;
-    return typedIndex == LastWord && place < ExerciseTokens.Count() ? LastExtraWordCost
-                                                                    : ExtraWordCost;
+        return past && EndsExercise ? 0 : ExtraSeparatorCost;
+    return typedIndex == LastWord && !past ? LastExtraWordCost : ExtraWordCost;
 }
 
 void CTypistPlace::ReadTyped(const QString &typed)
@@ -375,7 +381,7 @@ void CTypistPlace::Keep(std::vector<int> *column)
 }
 
 // The cheapest state, then the earliest place. A typist who typed the exercise's last token as
-// it stands has come to its end: that reading costs one less.
+// it stands has come to its end: that reading costs half a mistake less.
 int CTypistPlace::Best(const std::vector<int> &column) const
 {
     const auto cost = [this](int index) {
@@ -385,7 +391,7 @@ int CTypistPlace::Best(const std::vector<int> &column) const
         const Cell &read = Cells[size_t(cell)];
         const bool atEnd = EndsExercise && read.I == ExerciseTokens.Count() && read.I > 0
                            && (read.How == Common || read.How == Ended);
-        return Cells[size_t(index)].Cost - (atEnd ? 1 : 0);
+        return Cells[size_t(index)].Cost + (atEnd ? EndReachedCost : 0);
     };
     return *std::min_element(column.begin(), column.end(), [&](int a, int b) {
         const int x = cost(a);

@@ -16,22 +16,24 @@ class CExamineDiff;
 // Where the typist stands in an exercise text, and how the typed text got there: of all the
 // ways to read the typed text against the start of the exercise text, the one with the fewest
 // mistakes, weighed as a typist weighs them; of equally good ones, the one that places the
-// typist earliest in the exercise (what the typist has not reached is not missing), then the
-// one with the fewest separate runs of differences. The weights, on tokens (words and the
-// separators between them):
-// - a token typed as the exercise has it: nothing;
+// typist earliest in the exercise, for what the typist has not reached is not missing. The
+// weights, on tokens (words and the separators between them), in mistakes:
+// - a token typed as the exercise has it: none;
 // - a word typed for one it resembles (the same but for case, accents or one letter changed,
 //   added, left out or two letters swapped), or a separator for another separator: 1;
 // - two or more words typed as one, or one word typed in parts with spaces between: 1;
 // - a word typed for another, unlike, word: 3;
-// - an extra word: 2; an extra separator: nothing, as it comes with an extra word or a split;
-// - exercise text left out: 1 for each word, but 3 at most for one passage, however long, so
-//   that a skipped passage is one mistake and not a long chain of them.
+// - an extra word: 2, and an extra separator half a mistake;
+// - exercise text left out: 1 for each word, but 3 at most for one passage, however long: a
+//   skipped passage is one run of missing words, which scattered matches in it would only
+//   make dearer.
 // Typed last, a beginning of the exercise token at its place costs nothing: the typist is still
 // typing it. The last word typed costs 4 as an extra word, so that it is read as a changed word
 // where nothing after it shows that it is extra. At the end of the exercise, typed text past it
-// is extra, and the last mark may be typed with white space after it. The exercise text is read into tokens once; each explanation then costs about as much as
-// the typed text is long, and more only where the typed text leaves its place in the exercise.
+// is extra, the last mark may be typed with white space after it, and the exercise's last token
+// typed as it stands takes half a mistake off: the typist has come to the end. The exercise
+// text is read into tokens once; each reading then costs about as much as the typed text is
+// long, and more only where the typed text leaves its place in the exercise.
 class CTypistPlace
 {
 public:

@@ -1201,15 +1201,14 @@ void TestExerciseFlow::correctionReports()
 
 void TestExerciseFlow::resultBarsShowCountsAbove100()
 {
-    StartExerciseWith(QStringLiteral("alpha"));
+    // 150 words left out.
+    StartExerciseWith(QStringLiteral("begin ") + QStringLiteral("woord ").repeated(150)
+                      + QStringLiteral("einde"));
     Button("pushButtonStart")->click();
     QVERIFY(ReportCorrecting(130));
     QCOMPARE(Bar("progressBarExerciseCorrection")->maximum(), 200);
     QCOMPARE(Bar("progressBarExerciseCorrection")->text(), QStringLiteral("130 corrections"));
 
-    // 150 words left out.
-    Window->ExerciseText = QStringLiteral("begin ") + QStringLiteral("woord ").repeated(150)
-                           + QStringLiteral("einde");
     Input()->setPlainText(QStringLiteral("begin einde "));
     Input()->CorrectionCount = 130;
     Button("pushButtonStop")->click();
