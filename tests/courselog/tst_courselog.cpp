@@ -319,6 +319,12 @@ void TestCourseLog::damagedFileNotOverwrittenAtClose_data()
     QTest::newRow("damaged UTF-16")
         << Encoded("UTF-16LE", "\xFF\xFE", "{\r\n  \"history\" : \r\n  { \"list\" : \r\n    [ ") << 4;
     QTest::newRow("binary junk") << QByteArray("\x00\x01\xFF\xFE\x80", 5) << 1;
+    // Read whole, but no course log.
+    QTest::newRow("top level array") << QByteArray("[1, 2, 3]") << -1;
+    QTest::newRow("top level number") << QByteArray("42") << -1;
+    QTest::newRow("top level text") << QByteArray("\"my notes\"") << -1;
+    QTest::newRow("UTF-16 top level array")
+        << Encoded("UTF-16LE", "\xFF\xFE", "[1, 2, 3]") << -1;
 }
 
 void TestCourseLog::damagedFileNotOverwrittenAtClose()
@@ -330,8 +336,13 @@ void TestCourseLog::damagedFileNotOverwrittenAtClose()
     QVERIFY(WriteBytes(path, content));
     CCourseLog log;
     QVERIFY(!log.Load(path));
-    QVERIFY2(log.Document.ErrorMessage.startsWith("QJson: "),
-             qPrintable(log.Document.ErrorMessage));
+    if (line < 0) {
+        QCOMPARE(log.Document.ErrorMessage, "File not read: " + QDir::toNativeSeparators(path)
+                                                + ": Not a course log");
+    } else {
+        QVERIFY2(log.Document.ErrorMessage.startsWith("QJson: "),
+                 qPrintable(log.Document.ErrorMessage));
+    }
     QCOMPARE(log.Document.ErrorLine, line);
     QVERIFY(log.IsLoaded());
 
