@@ -171,22 +171,20 @@ bool CJsonWriter::Save(const QString &path, const QByteArray &bytes, const CFile
     // Someone else's save came first.
     if (read && !(exists && read->IsUnchanged(old)))
         return true;
-    if (!TemporaryNameFits(path))
-        return WriteInPlace(path, bytes, !exists, read);
     // A replacement would leave the file's other links with the old document, and would come
-    // without the old file's ACL and attributes.
-    if (exists && (old.st_nlink > 1 || HasExtendedAttributes(path)))
-        return WriteInPlace(path, bytes, false, read);
+    // without the old file's ACL and attributes. A new file takes no temporary name.
+    if (exists && (old.st_nlink > 1 || HasExtendedAttributes(path) || !TemporaryNameFits(path)))
+        return WriteInPlace(path, bytes, read);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         // No temporary file can be made beside it: a read-only folder, say.
-        return exists ? WriteInPlace(path, bytes, false, read) : Fail("Error opening device", &file);
+        return exists ? WriteInPlace(path, bytes, read) : Fail("Error opening device", &file);
     }
     // A replacement that cannot be given the file's owner and group would take the file from
     // them.
     if (exists && !TakeOwner(file.handle(), old)) {
         file.cancelWriting();
-        return WriteInPlace(path, bytes, false, read);
+        return WriteInPlace(path, bytes, read);
     }
     if (!WriteAll(&file, bytes)) {
         // The temporary file goes with the QSaveFile.
@@ -196,7 +194,7 @@ bool CJsonWriter::Save(const QString &path, const QByteArray &bytes, const CFile
     // Only once all is written: a write by anyone but root drops setuid and setgid.
     if (exists && !TakeMode(file.handle(), old)) {
         file.cancelWriting();
-        return WriteInPlace(path, bytes, false, read);
+        return WriteInPlace(path, bytes, read);
     }
     // The old file is locked while it is replaced, so that no write in place of this program is
     // under way, and a rewrite sees every change made to it before.
@@ -246,11 +244,11 @@ bool CJsonWriter::FitsSizeLimit(const QString &path, qint64 size)
 // Not atomic, but never leaves a mixed file: the space past the old end is taken and forced to
 // disk before any old byte is touched, and any failure puts the old bytes back. The exclusive
 // lock keeps other writes in place and the loads of this program out until it is done.
-bool CJsonWriter::WriteInPlace(const QString &path, const QByteArray &bytes, bool create,
+bool CJsonWriter::WriteInPlace(const QString &path, const QByteArray &bytes,
                                const CFileReader *read)
 {
     CRegularFile file;
-    if (!file.Open(path, O_RDWR | (create ? O_CREAT | O_EXCL : 0), true))
+    if (!file.Open(path, O_RDWR, true))
         return Fail("Error opening device", path, file.errorString());
     const int fd = file.Handle();
     const struct stat status = file.Status();
@@ -286,9 +284,7 @@ bool CJsonWriter::WriteInPlace(const QString &path, const QByteArray &bytes, boo
     QString reason = SystemReason(errno);
     const bool restored = WriteAt(fd, old.constData(), touched, 0)
                           && ::ftruncate(fd, off_t(oldSize)) == 0 && ::fdatasync(fd) == 0;
-    if (create)
-        ::unlink(QFile::encodeName(path).constData());
-    else if (!restored)
+    if (!restored)
         reason += QStringLiteral("; the old file could not be restored");
     return Fail("Error writing device", path, reason);
 }

@@ -47,8 +47,7 @@ private:
     bool OpenForWriting(QIODevice *device);
     bool FitsSizeLimit(const QString &path, qint64 size);
 #ifdef Q_OS_UNIX
-    bool WriteInPlace(const QString &path, const QByteArray &bytes, bool create,
-                      const CFileReader *read);
+    bool WriteInPlace(const QString &path, const QByteArray &bytes, const CFileReader *read);
 #endif
     bool WriteAll(QIODevice *device, const QByteArray &bytes);
     bool Fail(const char *diagnostic, const QIODevice *device);

@@ -35,8 +35,6 @@ bool CRegularFile::Open(const QString &path, int flags, bool exclusive)
             return true;
         if (!replaced)
             return false;
-        // Created by this call but replaced since: that one is not ours to create again.
-        flags &= ~(O_CREAT | O_EXCL);
     }
     return Fail(EAGAIN);
 }
@@ -44,13 +42,12 @@ bool CRegularFile::Open(const QString &path, int flags, bool exclusive)
 bool CRegularFile::OpenOnce(const QByteArray &name, int flags, bool exclusive, bool &replaced)
 {
     struct stat before {};
-    const bool exists = ::stat(name.constData(), &before) == 0;
-    if (!exists && (errno != ENOENT || !(flags & O_CREAT)))
+    if (::stat(name.constData(), &before) != 0)
         return Fail(errno);
-    if (exists && !S_ISREG(before.st_mode))
+    if (!S_ISREG(before.st_mode))
         return Fail(0);
     // O_NONBLOCK: a FIFO swapped in after the check must not hang the open.
-    Fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    Fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (Fd < 0)
         return Fail(errno);
     if (::fstat(Fd, &State) != 0)
