@@ -72,6 +72,7 @@ private slots:
     void keptValuesWrittenBack();
     void failedSaveLeavesOldFileWhole();
     void setRootCopiesTheDocument();
+    void deepNestingCloses();
 
 private:
     QString Path(const QString &name) const { return Dir.filePath(name); }
@@ -491,6 +492,28 @@ void TestCourseLog::setRootCopiesTheDocument()
     log.Root.insert("mine", 1);
     QVERIFY(!source.Root.contains("mine"));
     source.Close();
+}
+
+// A log nested a thousand arrays deep is written in one pass and read back as it was.
+void TestCourseLog::deepNestingCloses()
+{
+    const QString path = Path("deep.json");
+    QVariant nested = QVariantList{QStringLiteral("bottom")};
+    for (int level = 1; level < 1000; ++level)
+        nested = QVariantList{nested, level};
+    {
+        CCourseLog log;
+        log.Load(path);
+        log.Root.insert("notes", nested);
+        QElapsedTimer timer;
+        timer.start();
+        log.Close();
+        // The bound only tells a pass over the text from one for each level.
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    }
+    CCourseLog again;
+    QVERIFY2(again.Load(path), qPrintable(again.Document.ErrorMessage));
+    QCOMPARE(again.Root.value("notes"), nested);
 }
 
 QTEST_GUILESS_MAIN(TestCourseLog)

@@ -40,17 +40,6 @@ QByteArray Attribute(const QString &path, const char *name)
     return value;
 }
 
-CCourseLogEntry WordEntry()
-{
-    CCourseLogEntry entry;
-    entry.Kind = "words";
-    entry.Name = "w";
-    entry.Text = "logged";
-    entry.Chords = {ChordOf({1})};
-    entry.Times = {10, 20};
-    return entry;
-}
-
 // Loads the log at path, logs a word and closes it; true when the file then holds the word.
 bool LogWord(const QString &path)
 {
@@ -60,11 +49,6 @@ bool LogWord(const QString &path)
     log.LogEntry(entry);
     log.Close();
     return log.Document.ErrorMessage.isEmpty() || log.Document.ErrorMessage.startsWith("File not found");
-}
-
-bool HoldsLoggedWord(const QString &path)
-{
-    return ReadBytes(path).contains("\"text\" : \"logged\"");
 }
 
 } // namespace
