@@ -16,4 +16,8 @@ void RegisterComparisons(const CBenchTexts &texts);
 // live in the registered benchmarks: clear them while the application object still exists.
 void RegisterWindowBenchmarks(const CBenchTexts &texts);
 
+// The course log's text form of logs nested 100 and 1,000 arrays deep, named
+// "Serialize/<levels>-deep", with the bytes written in "bytes".
+void RegisterSerialization();
+
 #endif // BENCHMARKS_H

@@ -45,6 +45,8 @@ std::vector<CRatioReporter::Ratio> Ratios()
                       "Examination/1MB-words", "Examination/1MB", "", 1.5, false});
     ratios.push_back({"Examination going on, 34KB / 2KB typed, 20 changed words",
                       "GoingOn/34KB", "GoingOn/2KB", "", 3.0, false});
+    ratios.push_back({"Serialize time per byte, 1,000-deep / 100-deep log", "Serialize/1000-deep",
+                      "Serialize/100-deep", "bytes", 2.0, false});
     for (const std::string size : {"2KB", "18KB", "72KB"}) {
         for (const std::string variant : {"5%", "20words"}) {
             const std::string suffix = "/" + size + "/" + variant;
@@ -77,6 +79,7 @@ int main(int argc, char **argv)
     const CBenchTexts texts;
     RegisterComparisons(texts);
     RegisterWindowBenchmarks(texts);
+    RegisterSerialization();
 
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -15,8 +15,9 @@ chorda_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# acl: the file tests set an ACL entry with setfacl.
 CHORDA_BUILD_PACKAGES=(qtbase5-dev qtbase5-dev-tools libqwt-qt5-dev libdtl-dev cmake g++ make
-  xvfb xauth fonts-dejavu-core fonts-liberation)
+  xvfb xauth fonts-dejavu-core fonts-liberation acl)
 
 # Only scripts/bench needs these.
 CHORDA_BENCH_PACKAGES=(libbenchmark-dev)

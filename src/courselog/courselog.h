@@ -31,7 +31,8 @@ public:
     CCourseLog();
     virtual ~CCourseLog();
 
-    // Opens the log whatever the outcome; false when the file is missing or does not parse.
+    // Opens the log whatever the outcome; false when the file is missing, cannot be read or is
+    // not a course log.
     bool Load(QString path);
     // Stores every section and writes the document to path, or to the file of the last load.
     bool Save(QString path);

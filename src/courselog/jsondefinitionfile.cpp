@@ -5,7 +5,8 @@
 #include "jsonwriter.h"
 #include "textencoding.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <climits>
@@ -16,7 +17,7 @@ const QString ListKey = QStringLiteral("list");
 const QString NumberKey = QStringLiteral("number");
 
 // qUncompress trusts the length in front of the stream and allocates it up front: only call it
-// on the form that qCompress writes, a plausible length followed by a zlib header.
+// on the form that qCompress writes, a length that a load can hold followed by a zlib header.
 bool LooksCompressed(const QByteArray &bytes)
 {
     if (bytes.size() < 6)
@@ -27,7 +28,7 @@ bool LooksCompressed(const QByteArray &bytes)
     const bool deflate = (method & 0x0F) == 8 && (method >> 4) <= 7;
     const bool checked = (method * 256 + flags) % 31 == 0;
     const bool noDictionary = !(flags & 0x20);
-    return length <= 256 * 1024 * 1024 && deflate && checked && noDictionary;
+    return length <= CFileReader::MaxBytes && deflate && checked && noDictionary;
 }
 
 } // namespace
@@ -36,31 +37,30 @@ CJsonDefinitionFile::CJsonDefinitionFile() = default;
 
 bool CJsonDefinitionFile::Load(bool raw)
 {
+    KeptFile.clear();
+    QByteArray bytes;
+    CFileReader fileReader;
+    // A missing file reads as an empty document.
+    if (!fileReader.ReadFile(FileName, bytes) && !fileReader.IsMissing()) {
+        RootMap.clear();
+        fileReader.ReportTo(ErrorMessage, ErrorLine);
+        KeptFile = FileName;
+        return false;
+    }
     QByteArray data;
     bool utf16Mark = false;
-    QFile file(FileName);
-    if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
-        QByteArray bytes;
-        CFileReader fileReader;
-        if (!fileReader.ReadAll(file, bytes)) {
-            RootMap.clear();
-            fileReader.ReportTo(ErrorMessage, ErrorLine);
-            return false;
-        }
-        if (raw) {
+    if (raw) {
+        data = bytes;
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        data = bytes;
+        utf16Mark = true;
+    } else if (bytes.size() >= 2) {
+        if (LooksCompressed(bytes))
+            data = qUncompress(bytes);
+        if (data.isEmpty())
             data = bytes;
-        } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-            data = bytes;
-            utf16Mark = true;
-        } else if (bytes.size() >= 2) {
-            if (LooksCompressed(bytes))
-                data = qUncompress(bytes);
-            if (data.isEmpty())
-                data = bytes;
-        }
-        // A single byte, not raw, reads as an empty document.
     }
-    file.close();
+    // A single byte, not raw, reads as an empty document.
 
     bool lossless = false;
     const bool converted = CTextEncoding::ConvertToUtf8(data, &lossless);
@@ -73,13 +73,20 @@ bool CJsonDefinitionFile::Load(bool raw)
     // UTF-8 from now on. When that fails it stays as it was and the document read from it
     // stands; the error text of a good read says why.
     CJsonWriter writer;
-    if (ok && utf16Mark && converted && lossless && !writer.SaveBytes(FileName, data))
+    if (ok && utf16Mark && converted && lossless && !writer.RewriteBytes(FileName, data, fileReader))
         writer.ReportTo(ErrorMessage, ErrorLine);
     return ok;
 }
 
 bool CJsonDefinitionFile::Save()
 {
+    // A file that could not be read is not replaced by what was not read from it.
+    if (!KeptFile.isEmpty() && QFileInfo(FileName) == QFileInfo(KeptFile)) {
+        ErrorMessage = QStringLiteral("File not written: ") + QDir::toNativeSeparators(FileName)
+                       + QStringLiteral(": Kept as it is, since it could not be read");
+        ErrorLine = -1;
+        return false;
+    }
     CJsonWriter writer;
     if (writer.SaveFile(RootMap, FileName))
         return true;

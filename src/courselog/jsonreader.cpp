@@ -106,7 +106,8 @@ QVariant CJsonReader::parse(const QByteArray &data, bool *ok)
     ErrorString.clear();
     ErrorLine = 0;
     const int start = FirstToken(data);
-    if (start == data.size()) {
+    Blank = start == data.size();
+    if (Blank) {
         if (ok)
             *ok = true;
         return QVariant();
@@ -159,10 +160,16 @@ int CJsonReader::errorLine() const
     return ErrorLine;
 }
 
+bool CJsonReader::wasBlank() const
+{
+    return Blank;
+}
+
 QVariant CJsonReader::Fail(const QString &message, int line, bool *ok)
 {
     ErrorString = message;
     ErrorLine = line;
+    Blank = false;
     if (ok)
         *ok = false;
     return QVariant();

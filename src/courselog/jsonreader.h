@@ -21,6 +21,8 @@ public:
     // Message and line (counted from 1) of the last failure; empty and 0 after a success.
     QString errorString() const;
     int errorLine() const;
+    // The last parse met nothing but white space.
+    bool wasBlank() const;
 
     // A loader's report of the last parse: no message and line -1 on success, else "QJson: " and
     // the reader's message with its line.
@@ -31,6 +33,7 @@ private:
 
     QString ErrorString;
     int ErrorLine = 0;
+    bool Blank = false;
 };
 
 #endif // JSONREADER_H

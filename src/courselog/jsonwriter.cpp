@@ -11,12 +11,20 @@
 #include <cmath>
 
 #ifdef Q_OS_UNIX
+#include "regularfile.h"
+
+#include <QFileInfo>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <limits>
 #endif
 
 int CJsonWriter::Depth = 0;
@@ -36,9 +44,10 @@ private:
     int &Depth;
 };
 
-QByteArray LineBreak(int level)
+void AppendLineBreak(QByteArray &text, int level)
 {
-    return "\r\n" + QByteArray(2 * level, ' ');
+    text += "\r\n";
+    text.append(2 * level, ' ');
 }
 
 const QString NoJsonForm = QStringLiteral("Value has no JSON form");
@@ -83,6 +92,41 @@ bool TakeOwner(int fd, const struct stat &old)
     return (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
            || ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
+
+// Gives the open file the mode bits of the old one, setuid, setgid and sticky included; true
+// when it has them. The system drops setgid silently for a group that the caller is not in.
+bool TakeMode(int fd, const struct stat &old)
+{
+    const mode_t mode = old.st_mode & 07777;
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if ((now.st_mode & 07777) == mode)
+        return true;
+    return ::fchmod(fd, mode) == 0 && ::fstat(fd, &now) == 0 && (now.st_mode & 07777) == mode;
+}
+
+// POSIX ACL entries beyond the mode bits are kept as the attribute system.posix_acl_access,
+// which a replacement would not have. Where the attributes cannot be listed, there may be some.
+bool HasExtendedAttributes(const QString &path)
+{
+    const ssize_t size = ::listxattr(QFile::encodeName(path).constData(), nullptr, 0);
+    return size > 0 || (size < 0 && errno != ENOTSUP && errno != ENOSYS);
+}
+
+// QSaveFile names its temporary file after the file, with ".XXXXXX" added.
+bool TemporaryNameFits(const QString &path)
+{
+    const QFileInfo info(path);
+    const QFileInfo target(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
+    long most = ::pathconf(QFile::encodeName(target.absolutePath()).constData(), _PC_NAME_MAX);
+    if (most <= 0)
+        most = NAME_MAX;
+    return QFile::encodeName(target.fileName()).size() + 7 <= most;
+}
+
+// The old bytes that a write in place keeps for its restore: what one QByteArray holds.
+constexpr qint64 MaxOldBytes = std::numeric_limits<int>::max() - 64;
 #endif
 
 } // namespace
@@ -102,6 +146,17 @@ void CJsonWriter::Write(const QVariant &value, QIODevice *device, bool *ok)
 
 bool CJsonWriter::SaveBytes(const QString &path, const QByteArray &bytes)
 {
+    return Save(path, bytes, nullptr);
+}
+
+bool CJsonWriter::RewriteBytes(const QString &path, const QByteArray &bytes,
+                               const CFileReader &read)
+{
+    return Save(path, bytes, &read);
+}
+
+bool CJsonWriter::Save(const QString &path, const QByteArray &bytes, const CFileReader *read)
+{
     ErrorString.clear();
     // QSaveFile opens even without a file name and fails only on commit.
     if (path.isEmpty())
@@ -110,33 +165,61 @@ bool CJsonWriter::SaveBytes(const QString &path, const QByteArray &bytes)
         return false;
 #ifdef Q_OS_UNIX
     struct stat old;
-    const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
-    // A replacement would leave the file's other links with the old document.
-    if (exists && old.st_nlink > 1)
-        return WriteInPlace(path, bytes);
+    const bool exists = CRegularFile::StatusOf(path, old);
+    if (exists && !S_ISREG(old.st_mode))
+        return Fail("Error opening device", path, CRegularFile::NotRegular());
+    // Someone else's save came first.
+    if (read && !(exists && read->IsUnchanged(old)))
+        return true;
+    // A replacement would leave the file's other links with the old document, and would come
+    // without the old file's ACL and attributes. A new file takes no temporary name.
+    if (exists && (old.st_nlink > 1 || HasExtendedAttributes(path) || !TemporaryNameFits(path)))
+        return WriteInPlace(path, bytes, read);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         // No temporary file can be made beside it: a read-only folder, say.
-        return exists ? WriteInPlace(path, bytes) : Fail("Error opening device", &file);
+        return exists ? WriteInPlace(path, bytes, read) : Fail("Error opening device", &file);
     }
     // A replacement that cannot be given the file's owner and group would take the file from
     // them.
     if (exists && !TakeOwner(file.handle(), old)) {
         file.cancelWriting();
-        return WriteInPlace(path, bytes);
+        return WriteInPlace(path, bytes, read);
     }
-#else
-    QSaveFile file(path);
-    // Where no temporary file can be made (a read-only folder), Qt writes the file directly.
-    file.setDirectWriteFallback(true);
-    if (!OpenForWriting(&file))
-        return false;
-#endif
     if (!WriteAll(&file, bytes)) {
         // The temporary file goes with the QSaveFile.
         file.cancelWriting();
         return false;
     }
+    // Only once all is written: a write by anyone but root drops setuid and setgid.
+    if (exists && !TakeMode(file.handle(), old)) {
+        file.cancelWriting();
+        return WriteInPlace(path, bytes, read);
+    }
+    // The old file is locked while it is replaced, so that no write in place of this program is
+    // under way, and a rewrite sees every change made to it before.
+    CRegularFile target;
+    if (exists && !target.Open(path, O_RDONLY, true) && !target.Open(path, O_WRONLY, true)
+        && target.errorString() == CRegularFile::NotRegular()) {
+        file.cancelWriting();
+        return Fail("Error opening device", path, CRegularFile::NotRegular());
+    }
+    if (read && !(target.Handle() >= 0 && read->IsUnchanged(target.Status()))) {
+        file.cancelWriting();
+        return true;
+    }
+#else
+    Q_UNUSED(read)
+    QSaveFile file(path);
+    // Where no temporary file can be made (a read-only folder), Qt writes the file directly.
+    file.setDirectWriteFallback(true);
+    if (!OpenForWriting(&file))
+        return false;
+    if (!WriteAll(&file, bytes)) {
+        file.cancelWriting();
+        return false;
+    }
+#endif
     if (!file.commit())
         return Fail("Error writing device", &file);
     return true;
@@ -159,18 +242,25 @@ bool CJsonWriter::FitsSizeLimit(const QString &path, qint64 size)
 
 #ifdef Q_OS_UNIX
 // Not atomic, but never leaves a mixed file: the space past the old end is taken and forced to
-// disk before any old byte is touched, and any failure puts the old bytes back.
-bool CJsonWriter::WriteInPlace(const QString &path, const QByteArray &bytes)
+// disk before any old byte is touched, and any failure puts the old bytes back. The exclusive
+// lock keeps other writes in place and the loads of this program out until it is done.
+bool CJsonWriter::WriteInPlace(const QString &path, const QByteArray &bytes,
+                               const CFileReader *read)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return Fail("Error opening device", &file);
+    CRegularFile file;
+    if (!file.Open(path, O_RDWR, true))
+        return Fail("Error opening device", path, file.errorString());
+    const int fd = file.Handle();
+    const struct stat status = file.Status();
+    if (read && !read->IsUnchanged(status))
+        return true;
     QByteArray old;
     CFileReader reader;
-    if (!reader.ReadAll(file, old))
+    if (!reader.ReadOpen(fd, path, MaxOldBytes, old))
         return Fail("Error reading device", QString(), reader.errorString());
+    if (read && old != read->Bytes())
+        return true;
 
-    const int fd = file.handle();
     const qint64 oldSize = old.size();
     const qint64 newSize = bytes.size();
     qint64 touched = 0; // the old bytes before this may have been overwritten or cut
@@ -185,8 +275,11 @@ bool CJsonWriter::WriteInPlace(const QString &path, const QByteArray &bytes)
         touched = oldSize;
         done = ::ftruncate(fd, off_t(newSize)) == 0 && ::fdatasync(fd) == 0;
     }
-    if (done)
+    if (done) {
+        // A write by anyone but root drops setuid and setgid; the owner can put them back.
+        TakeMode(fd, status);
         return true;
+    }
 
     QString reason = SystemReason(errno);
     const bool restored = WriteAt(fd, old.constData(), touched, 0)
@@ -265,65 +358,94 @@ bool CJsonWriter::Fail(const char *diagnostic, const QString &fileName, const QS
 
 QByteArray CJsonWriter::Serialize(const QVariant &value, bool inList)
 {
+    QByteArray text;
+    return SerializeInto(text, value, inList) ? text : QByteArray();
+}
+
+// Appends to one text, so that each byte is written once however deep the nesting.
+bool CJsonWriter::SerializeInto(QByteArray &text, const QVariant &value, bool inList)
+{
     const DepthGuard guard(Depth);
     const int level = Depth - 1;
 
-    if (!value.isValid())
-        return "null";
+    if (!value.isValid()) {
+        text += "null";
+        return true;
+    }
     switch (value.type()) {
     case QVariant::List:
-        return SerializeList(value.toList(), level);
+        return SerializeList(text, value.toList(), level);
     case QVariant::Map:
-        return SerializeMap(value.toMap(), level, inList);
+        return SerializeMap(text, value.toMap(), level, inList);
     case QVariant::String:
     case QVariant::ByteArray:
-        return Quoted(value.toString());
+        text += Quoted(value.toString());
+        return true;
     case QVariant::Double:
-        return Decimal(value.toDouble());
+        text += Decimal(value.toDouble());
+        return true;
     case QVariant::Bool:
-        return value.toBool() ? "true" : "false";
+        text += value.toBool() ? "true" : "false";
+        return true;
     case QVariant::ULongLong:
-        return QByteArray::number(value.toULongLong());
+        text += QByteArray::number(value.toULongLong());
+        return true;
     default:
         break;
     }
     QVariant converted = value;
-    if (converted.convert(QMetaType::LongLong))
-        return QByteArray::number(converted.toLongLong());
+    if (converted.convert(QMetaType::LongLong)) {
+        text += QByteArray::number(converted.toLongLong());
+        return true;
+    }
     converted = value;
-    if (converted.convert(QMetaType::QString))
-        return Quoted(converted.toString());
-    return QByteArray();
+    if (converted.convert(QMetaType::QString)) {
+        text += Quoted(converted.toString());
+        return true;
+    }
+    return false;
 }
 
-QByteArray CJsonWriter::SerializeList(const QVariantList &list, int level)
+bool CJsonWriter::SerializeList(QByteArray &text, const QVariantList &list, int level)
 {
-    QByteArrayList elements;
-    for (const QVariant &element : list) {
-        const QByteArray text = Serialize(element, true);
-        if (text.isNull())
-            return QByteArray();
-        elements += text;
+    AppendLineBreak(text, level);
+    text += "[ ";
+    for (int i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        if (!SerializeInto(text, list.at(i), true))
+            return false;
     }
     // The tail places what follows the list so that the " }" of an enclosing map that is a
     // list element lines up under its "{".
-    QByteArray tail = LineBreak(level) + "]" + LineBreak(0) + ' ';
+    AppendLineBreak(text, level);
+    text += "]";
+    AppendLineBreak(text, 0);
+    text += ' ';
     if (level >= 3)
-        tail += QByteArray(2 * (level - 2), ' ');
-    return LineBreak(level) + "[ " + elements.join(", ") + tail;
+        text.append(2 * (level - 2), ' ');
+    return true;
 }
 
-QByteArray CJsonWriter::SerializeMap(const QVariantMap &map, int level, bool inList)
+bool CJsonWriter::SerializeMap(QByteArray &text, const QVariantMap &map, int level, bool inList)
 {
-    QByteArrayList pairs;
+    AppendLineBreak(text, level);
+    text += "{ ";
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const QByteArray text = Serialize(it.value(), false);
-        if (text.isNull())
-            return QByteArray();
-        pairs += Quoted(it.key()) + " : " + text;
+        if (it != map.cbegin())
+            text += ", ";
+        text += Quoted(it.key());
+        text += " : ";
+        if (!SerializeInto(text, it.value(), false))
+            return false;
     }
-    const QByteArray close = inList ? QByteArray(" }") : LineBreak(level) + "}";
-    return LineBreak(level) + "{ " + pairs.join(", ") + close;
+    if (inList) {
+        text += " }";
+    } else {
+        AppendLineBreak(text, level);
+        text += "}";
+    }
+    return true;
 }
 
 QByteArray CJsonWriter::Quoted(const QString &text)

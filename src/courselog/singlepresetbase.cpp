@@ -6,7 +6,6 @@
 #include "textencoding.h"
 
 #include <QDir>
-#include <QFile>
 
 CSinglePresetBase::CSinglePresetBase(QVariantMap *root, const QString &key)
     : Root(root), Key(key)
@@ -20,40 +19,36 @@ bool CSinglePresetBase::Load(QString path)
     if (!Root)
         return false;
     FileName = QDir::toNativeSeparators(path);
-    if (!QFile::exists(FileName)) {
-        ErrorMessage = QStringLiteral("File not found: ") + FileName;
-        return false;
-    }
-
-    QFile file(FileName);
-    CJsonReader reader;
-    bool ok = true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        // The reader reports why the file does not open.
-        *Root = reader.parse(&file, &ok).toMap();
-        reader.ReportTo(ok, ErrorMessage, ErrorLine);
-        return false;
-    }
     QByteArray data;
     CFileReader fileReader;
-    if (!fileReader.ReadAll(file, data)) {
-        fileReader.ReportTo(ErrorMessage, ErrorLine);
+    if (!fileReader.ReadFile(FileName, data)) {
+        if (fileReader.IsMissing())
+            ErrorMessage = QStringLiteral("File not found: ") + FileName;
+        else
+            fileReader.ReportTo(ErrorMessage, ErrorLine);
         return false;
     }
-    file.close();
 
     bool lossless = false;
     const bool converted = CTextEncoding::ConvertToUtf8(data, &lossless);
-    const QVariantMap document = reader.parse(data, &ok).toMap();
+    CJsonReader reader;
+    bool ok = true;
+    const QVariant value = reader.parse(data, &ok);
+    // An array or a scalar is no document of sections; it is left as it is.
+    if (ok && value.type() != QVariant::Map && !reader.wasBlank()) {
+        CFileReader::ReportNot(QStringLiteral("Not a course log"), FileName, ErrorMessage,
+                               ErrorLine);
+        return false;
+    }
     // A file in another Unicode encoding is kept in UTF-8 from now on, but only once it has been
     // read as a document, and only when the UTF-8 holds all that the file held.
     CJsonWriter writer;
-    if (ok && converted && lossless && !writer.SaveBytes(FileName, data)) {
+    if (ok && converted && lossless && !writer.RewriteBytes(FileName, data, fileReader)) {
         // The file stays as it was, in its own encoding; it is not read in this state.
         writer.ReportTo(ErrorMessage, ErrorLine);
         return false;
     }
-    *Root = document;
+    *Root = value.toMap();
     reader.ReportTo(ok, ErrorMessage, ErrorLine);
     return ok;
 }

@@ -20,9 +20,11 @@ public:
     virtual QVariantMap ToMap() const = 0;
 
     // Replaces the root map with the document in the file at path. A file in another Unicode
-    // encoding that reads as a document and converts without loss is rewritten as UTF-8; when
-    // that rewrite fails, the load fails with its reason and the root map stays as it was, as
-    // it does when the file cannot be read whole.
+    // encoding that reads as a document and converts without loss is rewritten as UTF-8, unless
+    // another save changed it since it was read; when that rewrite fails, the load fails with
+    // its reason and the root map stays as it was, as it does when the file cannot be read whole,
+    // is not a regular file, is too large to hold, or holds a top-level value that is not an
+    // object ("Not a course log").
     bool Load(QString path);
     // Writes the whole root map to path, or to FileName when path is empty. A failed write
     // leaves the old file whole and its reason in ErrorMessage.

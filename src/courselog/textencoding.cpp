@@ -4,8 +4,23 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+namespace {
+
+// The marks by which a text stream takes its text for UTF-16 or UTF-32: FF FE also begins the
+// UTF-32 little-endian one.
+bool HasOtherUnicodeMark(const QByteArray &data)
+{
+    return data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")
+           || data.startsWith(QByteArray("\x00\x00\xFE\xFF", 4));
+}
+
+} // namespace
+
 bool CTextEncoding::ConvertToUtf8(QByteArray &data, bool *lossless)
 {
+    // Anything else reads as UTF-8 and is left alone, without decoding it all to find that out.
+    if (!HasOtherUnicodeMark(data))
+        return false;
     QTextStream in(&data, QIODevice::ReadOnly);
     in.setCodec("UTF-8");
     in.setAutoDetectUnicode(true);

@@ -2,6 +2,7 @@
 #define COURSELOGTESTHELPERS_H
 
 #include "chordkeys.h"
+#include "courselogentry.h"
 #include "jsonreader.h"
 
 #include <QByteArray>
@@ -47,6 +48,24 @@ inline CChordKeys ChordOf(const QList<int> &keys, bool final = false)
         chord.Keys[(key - 1) / 8] |= 1 << ((key - 1) % 8);
     chord.Final = final;
     return chord;
+}
+
+// An entry of kind "words" with the text "logged".
+inline CCourseLogEntry WordEntry()
+{
+    CCourseLogEntry entry;
+    entry.Kind = "words";
+    entry.Name = "w";
+    entry.Text = "logged";
+    entry.When = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
+    entry.Chords = {ChordOf({1})};
+    entry.Times = {10, 20};
+    return entry;
+}
+
+inline bool HoldsLoggedWord(const QString &path)
+{
+    return ReadBytes(path).contains("\"text\" : \"logged\"");
 }
 
 // Equal as the writer writes them: doubles to its six significant digits, texts and keys as

@@ -4,15 +4,22 @@
 #include <QFile>
 #include <QString>
 
+#include <QByteArray>
+#include <QElapsedTimer>
+
 #include <linux/capability.h>
 #include <sys/inotify.h>
+#include <grp.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 // What the file tests need of the system: limits, rights and disks that a user may meet, set up
 // inside the test process and undone at its end.
@@ -129,6 +136,66 @@ private:
     int Fd;
     bool Watching = false;
 };
+
+// The user and group of an ordinary user that every Debian system has.
+constexpr uid_t NobodyUid = 65534;
+constexpr gid_t NobodyGid = 65534;
+
+// Makes the calling process that user for good: for a child process only.
+inline bool BecomeUser(uid_t uid, gid_t gid)
+{
+    return setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
+}
+
+// Runs work in a child process and returns what it returned, or a null array when it did not
+// end within the bound (it is killed then) or died. A call that blocks for ever thus fails the
+// test instead of hanging it.
+inline QByteArray RunInChild(const std::function<QByteArray()> &work, int boundMs = 10000)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return QByteArray();
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return QByteArray();
+    }
+    if (child == 0) {
+        close(channel[0]);
+        const QByteArray answer = work();
+        for (qint64 done = 0; done < answer.size();) {
+            const ssize_t count = write(channel[1], answer.constData() + done,
+                                        size_t(answer.size() - done));
+            if (count <= 0)
+                _exit(1);
+            done += count;
+        }
+        _exit(0);
+    }
+    close(channel[1]);
+    QByteArray answer("");
+    QElapsedTimer timer;
+    timer.start();
+    bool ended = false;
+    while (!ended) {
+        const qint64 left = boundMs - timer.elapsed();
+        pollfd ready{channel[0], POLLIN, 0};
+        if (left <= 0 || poll(&ready, 1, int(left)) <= 0)
+            break;
+        char block[4096];
+        const ssize_t count = read(channel[0], block, sizeof block);
+        if (count > 0)
+            answer.append(block, int(count));
+        ended = count == 0;
+    }
+    close(channel[0]);
+    if (!ended)
+        kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : QByteArray();
+}
 
 } // namespace SystemFixtures
 

@@ -72,6 +72,7 @@ private slots:
     void keptValuesWrittenBack();
     void failedSaveLeavesOldFileWhole();
     void setRootCopiesTheDocument();
+    void deepNestingCloses();
 
 private:
     QString Path(const QString &name) const { return Dir.filePath(name); }
@@ -319,6 +320,12 @@ void TestCourseLog::damagedFileNotOverwrittenAtClose_data()
     QTest::newRow("damaged UTF-16")
         << Encoded("UTF-16LE", "\xFF\xFE", "{\r\n  \"history\" : \r\n  { \"list\" : \r\n    [ ") << 4;
     QTest::newRow("binary junk") << QByteArray("\x00\x01\xFF\xFE\x80", 5) << 1;
+    // Read whole, but no course log.
+    QTest::newRow("top level array") << QByteArray("[1, 2, 3]") << -1;
+    QTest::newRow("top level number") << QByteArray("42") << -1;
+    QTest::newRow("top level text") << QByteArray("\"my notes\"") << -1;
+    QTest::newRow("UTF-16 top level array")
+        << Encoded("UTF-16LE", "\xFF\xFE", "[1, 2, 3]") << -1;
 }
 
 void TestCourseLog::damagedFileNotOverwrittenAtClose()
@@ -330,8 +337,13 @@ void TestCourseLog::damagedFileNotOverwrittenAtClose()
     QVERIFY(WriteBytes(path, content));
     CCourseLog log;
     QVERIFY(!log.Load(path));
-    QVERIFY2(log.Document.ErrorMessage.startsWith("QJson: "),
-             qPrintable(log.Document.ErrorMessage));
+    if (line < 0) {
+        QCOMPARE(log.Document.ErrorMessage, "File not read: " + QDir::toNativeSeparators(path)
+                                                + ": Not a course log");
+    } else {
+        QVERIFY2(log.Document.ErrorMessage.startsWith("QJson: "),
+                 qPrintable(log.Document.ErrorMessage));
+    }
     QCOMPARE(log.Document.ErrorLine, line);
     QVERIFY(log.IsLoaded());
 
@@ -480,6 +492,28 @@ void TestCourseLog::setRootCopiesTheDocument()
     log.Root.insert("mine", 1);
     QVERIFY(!source.Root.contains("mine"));
     source.Close();
+}
+
+// A log nested a thousand arrays deep is written in one pass and read back as it was.
+void TestCourseLog::deepNestingCloses()
+{
+    const QString path = Path("deep.json");
+    QVariant nested = QVariantList{QStringLiteral("bottom")};
+    for (int level = 1; level < 1000; ++level)
+        nested = QVariantList{nested, level};
+    {
+        CCourseLog log;
+        log.Load(path);
+        log.Root.insert("notes", nested);
+        QElapsedTimer timer;
+        timer.start();
+        log.Close();
+        // The bound only tells a pass over the text from one for each level.
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    }
+    CCourseLog again;
+    QVERIFY2(again.Load(path), qPrintable(again.Document.ErrorMessage));
+    QCOMPARE(again.Root.value("notes"), nested);
 }
 
 QTEST_GUILESS_MAIN(TestCourseLog)

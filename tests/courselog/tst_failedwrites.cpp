@@ -37,23 +37,6 @@ QVariantMap CourseDocument(int size)
     return document;
 }
 
-CCourseLogEntry WordEntry()
-{
-    CCourseLogEntry entry;
-    entry.Kind = "words";
-    entry.Name = "w";
-    entry.Text = "logged";
-    entry.When = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
-    entry.Chords = {ChordOf({1})};
-    entry.Times = {10, 20};
-    return entry;
-}
-
-bool HoldsLoggedWord(const QString &path)
-{
-    return ReadBytes(path).contains("\"text\" : \"logged\"");
-}
-
 // While it lives, no file can be made in the folder, and the process gives up root's override of
 // folder permissions.
 class ReadOnlyFolder
@@ -111,6 +94,7 @@ private slots:
     void writeInPlace();
     void fullDisk_data();
     void fullDisk();
+    void fileTooLargeToLoad_data();
     void fileTooLargeToLoad();
 };
 
@@ -455,18 +439,27 @@ void TestFailedWrites::fullDisk()
     QCOMPARE(QDir(folder).entryList(QDir::Files), files);
 }
 
-// A file that cannot be read whole is not taken for an empty document, and Close keeps it.
+void TestFailedWrites::fileTooLargeToLoad_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("128 MiB and 1 byte") << (qint64(128) << 20) + 1;
+    QTest::newRow("1.5 GiB") << (qint64(3) << 29);
+    QTest::newRow("3 GiB") << (qint64(3) << 30);
+}
+
+// A file whose text cannot be held is refused before it is read: it is not taken for an empty
+// document, nothing ends the program, and Close keeps the file.
 void TestFailedWrites::fileTooLargeToLoad()
 {
+    QFETCH(qint64, size);
     const QTemporaryDir dir;
     const QString path = dir.filePath("log.json");
-    const qint64 size = qint64(3) << 30;
     {
         CCourseLog log;
         QVERIFY(log.Save(path));
     }
     if (!QFile(path).resize(size))
-        QSKIP("no sparse file of 3 GiB can be made here");
+        QSKIP("no sparse file of that size can be made here");
     const QString error
         = "File not read: " + QDir::toNativeSeparators(path) + ": File too large to load";
 

@@ -113,8 +113,16 @@ void TestSinglePresetBase::load_data()
                                 << QString() << -1;
     QTest::newRow("white space") << true << QByteArray(" \r\n\t ") << true << QVariantMap()
                                  << QByteArray(" \r\n\t ") << QString() << -1;
-    QTest::newRow("top level list") << true << QByteArray("[1, 2]") << true << QVariantMap()
-                                    << QByteArray("[1, 2]") << QString() << -1;
+    // Not a document of sections: it fails and the root map stays as it was.
+    for (const char *top : {"[1, 2]", "42", "\"my notes\"", "null", " \r\n[]"}) {
+        QTest::addRow("top level %s", top) << true << QByteArray(top) << false << OldRoot
+                                           << QByteArray(top) << QStringLiteral("File not read: ")
+                                           << -1;
+    }
+    const QByteArray utf16List = Encoded("UTF-16LE", QByteArray("\xFF\xFE"), "[1, 2]");
+    QTest::newRow("UTF-16 top level list left as it is")
+        << true << utf16List << false << OldRoot << utf16List << QStringLiteral("File not read: ")
+        << -1;
     const QByteArray damaged("{\n\"a\" : 1,\n\"b\" ]\n}");
     QTest::newRow("syntax error on line 3") << true << damaged << false << QVariantMap()
                                             << damaged << QStringLiteral("QJson: ") << 3;
@@ -154,6 +162,9 @@ void TestSinglePresetBase::load()
         QVERIFY2(section.ErrorMessage.startsWith(errorPrefix), qPrintable(section.ErrorMessage));
     if (!exists)
         QCOMPARE(section.ErrorMessage, errorPrefix + QDir::toNativeSeparators(path));
+    else if (errorPrefix == QStringLiteral("File not read: "))
+        QCOMPARE(section.ErrorMessage,
+                 errorPrefix + QDir::toNativeSeparators(path) + QStringLiteral(": Not a course log"));
     QCOMPARE(section.ErrorLine, errorLine);
     QCOMPARE(section.FromMapCalls, 0);
 }
