@@ -12,8 +12,9 @@ benchmark::internal::Benchmark *Repeated(benchmark::internal::Benchmark *benchma
 // Every benchmark counts the typed characters in "chars".
 void RegisterComparisons(const CBenchTexts &texts);
 
-// Examinations, keys and Stop in a real main window, named "<kind>/<exercise size>". The windows
-// live in the registered benchmarks: clear them while the application object still exists.
+// Examinations, keys, Spaces, read ticks and Stop in a real main window, named
+// "<kind>/<exercise size>" ("-paragraph": the text as one paragraph). The windows live in the
+// registered benchmarks: clear them while the application object still exists.
 void RegisterWindowBenchmarks(const CBenchTexts &texts);
 
 // The course log's text form of logs nested 100 and 1,000 arrays deep, named

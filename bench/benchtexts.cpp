@@ -180,3 +180,8 @@ QString CBenchTexts::WordList(QString text)
 {
     return text.replace(QLatin1Char(' '), QLatin1Char('\n'));
 }
+
+QString CBenchTexts::OneParagraph(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}

@@ -36,6 +36,8 @@ public:
     Typing LookAlikeNumbers(int count) const;
     // The text with a line feed after each word instead of a space: a word list.
     static QString WordList(QString text);
+    // The text with a space in place of each line feed: one paragraph.
+    static QString OneParagraph(QString text);
 
 private:
     Typing Typed(int size, double changedShare, int changedWords) const;

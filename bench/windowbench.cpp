@@ -71,6 +71,24 @@ public:
         QCoreApplication::sendPostedEvents();
     }
 
+    // Puts the target where the next read tick takes it to the next word; after the last word,
+    // back to the first.
+    void TargetBeforeNextWord()
+    {
+        const QString &text = Window.ExerciseText;
+        int position = Window.ReadPosition;
+        while (position < text.size() && !text.at(position).isSpace())
+            ++position;
+        Window.ReadPosition = position < text.size() ? position + 1 : 0;
+    }
+
+    // One tick of the read timer, and what it leaves for the screen.
+    void Tick()
+    {
+        Window.slot_ReadInterval();
+        QCoreApplication::sendPostedEvents();
+    }
+
     void ShowExercisePage()
     {
         Widget<QStackedWidget>("stackedWidgetMain")->setCurrentIndex(3);
@@ -197,17 +215,43 @@ void RunStop(benchmark::State &state, const std::shared_ptr<CLazyWindow> &lazy)
     state.counters["chars"] = lazy->TypedSize();
 }
 
-// A letter typed; the Backspace that takes it away again is not measured.
-void RunKey(benchmark::State &state, const std::shared_ptr<CLazyWindow> &lazy)
+// A key typed, a letter or a Space (which examines the typed text); the Backspace that takes it
+// away again is not measured.
+void RunKey(benchmark::State &state, const std::shared_ptr<CLazyWindow> &lazy, Qt::Key key,
+            const QString &text)
 {
     CExerciseWindow &window = lazy->Get();
     for (auto _ : state) {
-        window.Key(Qt::Key_A, QStringLiteral("a"));
+        window.Key(key, text);
         state.PauseTiming();
         window.Key(Qt::Key_Backspace, QString());
         state.ResumeTiming();
     }
     state.counters["chars"] = lazy->TypedSize();
+}
+
+// A read tick that moves the target word underline to the next word, word after word. The ticks
+// between two words mark nothing anew and are not measured.
+void RunTick(benchmark::State &state, const std::shared_ptr<CLazyWindow> &lazy)
+{
+    CExerciseWindow &window = lazy->Get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.TargetBeforeNextWord();
+        state.ResumeTiming();
+        window.Tick();
+    }
+    state.counters["chars"] = lazy->TypedSize();
+}
+
+// Letters, Spaces and read ticks in a window.
+void RegisterTyping(const std::string &name, const std::shared_ptr<CLazyWindow> &window)
+{
+    Repeated(benchmark::RegisterBenchmark(("Key/" + name).c_str(), RunKey, window, Qt::Key_A,
+                                          QStringLiteral("a")));
+    Repeated(benchmark::RegisterBenchmark(("Space/" + name).c_str(), RunKey, window,
+                                          Qt::Key_Space, QStringLiteral(" ")));
+    Repeated(benchmark::RegisterBenchmark(("Tick/" + name).c_str(), RunTick, window));
 }
 
 } // namespace
@@ -220,8 +264,16 @@ void RegisterWindowBenchmarks(const CBenchTexts &texts)
         const auto window = std::make_shared<CLazyWindow>(texts.Exercise(size), typed);
         Repeated(benchmark::RegisterBenchmark(("Examination/" + name).c_str(), RunExamination,
                                               window));
-        Repeated(benchmark::RegisterBenchmark(("Key/" + name).c_str(), RunKey, window));
+        RegisterTyping(name, window);
     }
+    // A long text in paragraphs of about 2 KB and as one paragraph, which Qt lays out whole again
+    // after each change of its marks.
+    RegisterTyping("200KB", std::make_shared<CLazyWindow>(texts.Exercise(200000), typed));
+    for (const auto &[name, size] :
+         {std::make_pair("200KB", 200000), std::make_pair("1MB", 1000000)})
+        RegisterTyping(std::string(name) + "-paragraph",
+                       std::make_shared<CLazyWindow>(
+                           CBenchTexts::OneParagraph(texts.Exercise(size)), typed));
     // Stop in a window of its own: it ends the recording that the examinations above add to.
     Repeated(benchmark::RegisterBenchmark(
         "Stop/1MB", RunStop, std::make_shared<CLazyWindow>(texts.Exercise(1000000), typed)));

@@ -117,12 +117,9 @@ CLimiterPlot::CLimiterPlot(QWidget *parent)
 
     setAxisTitle(QwtPlot::xBottom, QStringLiteral("Time [sec]"));
     setAxisTitle(QwtPlot::yLeft, QStringLiteral("Errors [n]"));
-    setAxisScale(QwtPlot::yLeft, 0.0, 100.0, 0.0);
-    setAxisAutoScale(QwtPlot::yLeft, true);
     setAxisTitle(QwtPlot::yRight, QStringLiteral("Speed [cpm]"));
     enableAxis(QwtPlot::yRight, true);
-    setAxisScale(QwtPlot::yRight, 0.0, 1000.0, 0.0);
-    setAxisAutoScale(QwtPlot::yRight, true);
+    SetEmptyYScales();
 
     Grid = new QwtPlotGrid;
     Grid->attach(this);
@@ -154,23 +151,27 @@ CLimiterPlot::CLimiterPlot(QWidget *parent)
 void CLimiterPlot::SetEvents(const EventRecorder &recorder)
 {
     const QList<QVariantMap> &events = recorder.Events();
-    if (events.size() < 2)
-        return;
-    // The difference is taken in whole milliseconds, so that exactly 100 ms give 0.1.
-    const double duration = (qint64(TimeCode(events.last())) - TimeCode(events.first())) / 1000.0;
-    if (duration < 0.1)
-        return;
+    // The difference is taken in whole milliseconds, so that exactly 100 ms give 0.1. A clock
+    // that passed midnight during the run reads less at its end: that run has no length to show.
+    const double duration =
+        events.isEmpty()
+            ? 0.0
+            : qMax(0.0, (qint64(TimeCode(events.last())) - TimeCode(events.first())) / 1000.0);
 
     setAxisScale(QwtPlot::xBottom, 0.0, duration, 0.0);
+    SetEmptyYScales();
 
+    // A run too short to draw still takes the place of the one before: its curves stay empty.
     PointList points[CurveCount];
-    for (const QVariantMap &event : events) {
-        const int index = CurveIndexOf(event.value(RunEvents::TypeKey).toString());
-        if (index < 0)
-            continue;
-        const QString value = event.value(RunEvents::ValueKey).toString();
-        const double y = index == StartStopCurve ? StartStopLevel(value) : value.toInt();
-        AddPoint(points[index], TimeCode(event) / 1000.0, y);
+    if (duration >= 0.1) {
+        for (const QVariantMap &event : events) {
+            const int index = CurveIndexOf(event.value(RunEvents::TypeKey).toString());
+            if (index < 0)
+                continue;
+            const QString value = event.value(RunEvents::ValueKey).toString();
+            const double y = index == StartStopCurve ? StartStopLevel(value) : value.toInt();
+            AddPoint(points[index], TimeCode(event) / 1000.0, y);
+        }
     }
     for (int i = 0; i < CurveCount; ++i) {
         PointList &list = points[i];
@@ -193,6 +194,16 @@ void CLimiterPlot::showCurve(QwtPlotItem *item, bool on)
     setAxisAutoScale(QwtPlot::yLeft, true);
     setAxisAutoScale(QwtPlot::yRight, true);
     Redraw();
+}
+
+// What the y axes span while no visible curve has a point; otherwise they scale to the visible
+// curves. Autoscaling alone would keep the span of the last curves that had points.
+void CLimiterPlot::SetEmptyYScales()
+{
+    setAxisScale(QwtPlot::yLeft, 0.0, 100.0, 0.0);
+    setAxisAutoScale(QwtPlot::yLeft, true);
+    setAxisScale(QwtPlot::yRight, 0.0, 1000.0, 0.0);
+    setAxisAutoScale(QwtPlot::yRight, true);
 }
 
 // New labels can make an axis wider or narrower. A hidden plot gets no layout request for that,

@@ -35,6 +35,7 @@ private:
         QVector<double> Y;
     };
 
+    void SetEmptyYScales();
     void Redraw();
 
     static void AddPoint(PointList &points, double x, double y);

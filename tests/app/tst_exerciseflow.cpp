@@ -809,15 +809,11 @@ void TestExerciseFlow::keyboardReachesThePage()
                                   "widgetSpeedoMeter", "pushButtonPause", "pushButtonRecallBait",
                                   "pushButtonStop", "plainTextEditSentenceInput"}));
 
-    // "S&peed:", "&Pace:" and "&Pause [F2]" share Alt+P: each press moves on to the next.
-    QSet<QString> reached;
-    for (int press = 0; press < 3; ++press) {
-        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_P, Qt::AltModifier);
-        reached << focused();
-    }
-    QCOMPARE(reached, QSet<QString>({"spinBoxReadSpeed", "spinBoxPaceSpeed", "pushButtonPause"}));
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_D, Qt::AltModifier); // "Spee&d:"
+    QCOMPARE(focused(), QStringLiteral("spinBoxReadSpeed"));
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_C, Qt::AltModifier); // "Pa&ce:"
+    QCOMPARE(focused(), QStringLiteral("spinBoxPaceSpeed"));
     QVERIFY(!Button("pushButtonStart")->isEnabled());
-    W("spinBoxPaceSpeed")->setFocus(Qt::ShortcutFocusReason);
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_F2);
     QVERIFY(Button("pushButtonStart")->isEnabled());
 

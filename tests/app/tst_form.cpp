@@ -75,6 +75,8 @@ private slots:
     void buddies();
     void mnemonicsFocusBuddies_data();
     void mnemonicsFocusBuddies();
+    void mnemonicsOneControlEach_data();
+    void mnemonicsOneControlEach();
     void exerciseViewRefusesEditsAndSelection();
     void previewIsReadOnly();
     void tabOrder_data();
@@ -223,16 +225,16 @@ void TestForm::widgets_data()
     row("checkBoxReadShowWord", "QCheckBox", "groupBox_2", 3,
         check("Underline &target word in text", true));
     row("checkBoxReadSpeakWord", "QCheckBox", "groupBox_2", 3, check("&Audible", false));
-    row("pushButtonExerciseSelectVoice", "QPushButton", "groupBox_2", 3, text("&Voice..."));
-    row("label", "QLabel", "groupBox_2", 3, text("S&peed:"));
+    row("pushButtonExerciseSelectVoice", "QPushButton", "groupBox_2", 3, text("V&oice..."));
+    row("label", "QLabel", "groupBox_2", 3, text("Spee&d:"));
     row("spinBoxReadSpeed", "QSpinBox", "groupBox_2", 3, spin(50, 1200, 10, 600));
     row("label_4", "QLabel", "groupBox_2", 3, text("Characters per minute"));
     row("checkBoxReadScrollWord", "QCheckBox", "groupBox_2", 3,
-        check("Ens&ure target word is visible", false));
+        check("Ensure target &word is visible", false));
     row("groupBox", "QGroupBox", "frameExerciseControls2", 3, title("Stroke metronome"));
     row("checkBoxPaceVisual", "QCheckBox", "groupBox", 3, check("&Visual", true));
     row("checkBoxPaceTone", "QCheckBox", "groupBox", 3, check("A&udible", false));
-    row("label_2", "QLabel", "groupBox", 3, text("&Pace:"));
+    row("label_2", "QLabel", "groupBox", 3, text("Pa&ce:"));
     row("spinBoxPaceSpeed", "QSpinBox", "groupBox", 3, spin(300, 2500, 100, 1000));
     row("label_3", "QLabel", "groupBox", 3, text("ms"));
     row("widgetSpeedoMeter", "CSpeedoMeter", "frameExerciseControls2", 3, {});
@@ -575,6 +577,41 @@ void TestForm::mnemonicsFocusBuddies()
     QTest::keyClick(&form.window, Qt::Key(key), Qt::AltModifier);
     QWidget *focus = QApplication::focusWidget();
     QCOMPARE(focus ? focus->objectName() : QString(), focused);
+}
+
+void TestForm::mnemonicsOneControlEach_data()
+{
+    QTest::addColumn<int>("page");
+    const char *pages[] = {"intro", "user", "select exercise", "exercise", "results"};
+    for (int page = 0; page < 5; ++page)
+        QTest::newRow(pages[page]) << page;
+}
+
+// Qt presses a button for its Alt letter only when no other control of the page marks the same
+// letter; otherwise the letter only moves the focus from one of them to the next.
+void TestForm::mnemonicsOneControlEach()
+{
+    QFETCH(int, page);
+    QMap<QString, QStringList> owners; // letter -> controls marking it
+    for (const QWidget *w : built->ui.stackedWidgetMain->widget(page)->findChildren<QWidget *>()) {
+        QString text;
+        if (auto *button = qobject_cast<const QAbstractButton *>(w))
+            text = button->text();
+        else if (auto *label = qobject_cast<const QLabel *>(w))
+            text = label->text();
+        else if (auto *box = qobject_cast<const QGroupBox *>(w))
+            text = box->title();
+        const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+        if (!mnemonic.isEmpty())
+            owners[mnemonic.toString()] << w->objectName();
+    }
+    QVERIFY(!owners.isEmpty());
+    QStringList shared;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
+        if (it.value().size() > 1)
+            shared << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+    }
+    QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral("; "))));
 }
 
 void TestForm::exerciseViewRefusesEditsAndSelection()

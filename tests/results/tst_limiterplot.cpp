@@ -82,14 +82,6 @@ Points Samples(const QwtPlotCurve *curve)
     return points;
 }
 
-CurvePoints AllSamples(const QwtPlot &plot)
-{
-    CurvePoints all;
-    for (const QString &title : CurveTitles)
-        all.insert(title, Samples(Curve(plot, title)));
-    return all;
-}
-
 // The legend's entries in the order shown.
 QList<QwtLegendLabel *> LegendLabels(QwtPlot &plot)
 {
@@ -158,8 +150,8 @@ private slots:
     void curveTable();
     void pointsFromEvents_data();
     void pointsFromEvents();
-    void plotKeptForTooFewOrTooShortRecords_data();
-    void plotKeptForTooFewOrTooShortRecords();
+    void shortRunEmptiesPlot_data();
+    void shortRunEmptiesPlot();
     void legendHidesCurveAcrossSetEvents();
     void nextSetEventsUndoesZoomAndPan_data();
     void nextSetEventsUndoesZoomAndPan();
@@ -352,48 +344,70 @@ void TestLimiterPlot::pointsFromEvents()
     QCOMPARE(Axis(plot, QwtPlot::xBottom), QwtInterval(0, duration));
 }
 
-void TestLimiterPlot::plotKeptForTooFewOrTooShortRecords_data()
+// A run too short to draw replaces the run before it all the same: no curve keeps a point of it,
+// the time axis spans the short run and the y axes stand as on a new plot.
+void TestLimiterPlot::shortRunEmptiesPlot_data()
 {
-    QTest::addColumn<int>("records"); // 0: never started, 1: the Start marker, 2: and End
-    QTest::addColumn<int>("endAt");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<Run>("events");
+    QTest::addColumn<int>("endAt"); // -1: not ended
     QTest::addColumn<int>("clockLead");
+    QTest::addColumn<double>("duration");
 
-    QTest::newRow("no records") << 0 << 0 << 0;
-    QTest::newRow("one record") << 1 << 0 << 0;
-    QTest::newRow("99 ms") << 2 << 99 << 0;
+    QTest::newRow("no records") << false << Run{} << -1 << 0 << 0.0;
+    QTest::newRow("the Start marker alone") << true << Run{} << -1 << 0 << 0.0;
+    QTest::newRow("99 ms") << true << Run{} << 99 << 0 << 0.099;
+    QTest::newRow("stopped 50 ms after its start")
+            << true
+            << Run{{0, Exercise, ExerciseStart}, {0, Pace, "1000"}, {0, ReadSpeed, "600"},
+                   {20, Speed, "0"}, {50, Exercise, ExerciseStop}}
+            << 50 << 0 << 0.05;
     // The clock passes a whole day during the run, so its reading starts again from 0.
-    QTest::newRow("last time code below the first") << 2 << 2000 << MsecsPerDay - 1000;
+    QTest::newRow("last time code below the first") << true << Run{{500, Speed, "300"}} << 2000
+                                                     << MsecsPerDay - 1000 << 0.0;
 }
 
-void TestLimiterPlot::plotKeptForTooFewOrTooShortRecords()
+void TestLimiterPlot::shortRunEmptiesPlot()
 {
-    QFETCH(int, records);
+    QFETCH(bool, started);
+    QFETCH(Run, events);
     QFETCH(int, endAt);
     QFETCH(int, clockLead);
+    QFETCH(double, duration);
 
     CLimiterPlot plot;
     EventRecorder previous;
-    Record(previous, {{5000, Corrections, "3"}}, 10000);
+    Record(previous,
+           {{0, Exercise, ExerciseStart}, {1000, Diff, "150"}, {1000, Speed, "1100"},
+            {1000, Corrections, "3"}, {1000, Pace, "2500"}, {98000, Exercise, ExerciseStop}},
+           98000);
     plot.SetEvents(previous);
-    const CurvePoints before = AllSamples(plot);
+    QVERIFY(Axis(plot, QwtPlot::yLeft).maxValue() > 100);
+    QVERIFY(Axis(plot, QwtPlot::yRight).maxValue() > 1000);
 
     CElapsedClock clock;
     EventRecorder recorder;
-    if (records > 0) {
+    if (started) {
         SetTime(-clockLead);
         clock.start();
         SetTime(0);
         recorder.Start(&clock);
+        for (const TimedEvent &event : events) {
+            SetTime(event.At);
+            recorder.Add(event.Type, event.Value);
+        }
     }
-    if (records > 1) {
+    if (endAt >= 0) {
         SetTime(endAt);
         recorder.End();
     }
-    QCOMPARE(recorder.Events().size(), records);
     plot.SetEvents(recorder);
 
-    QCOMPARE(AllSamples(plot), before);
-    QCOMPARE(Axis(plot, QwtPlot::xBottom), QwtInterval(0, 10));
+    for (const QString &title : CurveTitles)
+        QVERIFY2(Samples(Curve(plot, title)).isEmpty(), qPrintable(title));
+    QCOMPARE(Axis(plot, QwtPlot::xBottom), QwtInterval(0, duration));
+    QCOMPARE(Axis(plot, QwtPlot::yLeft), QwtInterval(0, 100));
+    QCOMPARE(Axis(plot, QwtPlot::yRight), QwtInterval(0, 1000));
 }
 
 void TestLimiterPlot::legendHidesCurveAcrossSetEvents()
