@@ -21,6 +21,10 @@ constexpr int LeftOutWordCost = 2;
 constexpr int LeftOutWords = 3;                          // the most that one passage costs...
 constexpr int PassageCost = LeftOutWordCost * LeftOutWords; // ...in words, and in all
 constexpr int EndReachedCost = -1;
+// A reading that costs this much more than the cheapest one of its column is dropped: it
+// would have to read the typed text after it better than the cheapest one does by as much,
+// which only a typist who went back in the exercise gives it.
+constexpr int Band = 8 * ResemblingCost;
 
 const QChar MarkDelete = QLatin1Char('-');
 const QChar MarkAdd = QLatin1Char('+');
@@ -104,24 +108,9 @@ void CTypistPlace::SetExercise(const QString &exercise, bool endsExercise)
     WordsIndexed = false;
 }
 
-bool CTypistPlace::IsExerciseWord(int index) const
-{
-    return (index % 2 == 0) == ExerciseStartsWithWord;
-}
 
-bool CTypistPlace::IsTypedWord(int index) const
-{
-    return (index % 2 == 0) == TypedStartsWithWord;
-}
 
-// Words and separators take turns, so the words before a token follow from its index.
-int CTypistPlace::WordsBetween(int from, int to) const
-{
-    const auto wordsBefore = [this](int index) {
-        return ExerciseStartsWithWord ? (index + 1) / 2 : index / 2;
-    };
-    return wordsBefore(to) - wordsBefore(from);
-}
+
 
 int CTypistPlace::LeftOutCost(int from, int to) const
 {
@@ -163,16 +152,17 @@ void CTypistPlace::Explain(const QString &typed, bool finished, CExamineDiff *di
         later.clear();
     if (int(Later.size()) < count + 1)
         Later.resize(size_t(count) + 1);
+    Passing.assign(size_t(count) + 1, {INT_MAX, 0});
 
     for (int t = 0; t < count; ++t) {
         Offers.swap(Later[size_t(t) + 1]);
         Later[size_t(t) + 1].clear();
-        int least = INT_MAX;
-        for (const int cell : column) {
+        int least = Passing[size_t(t)].first;
+        for (const int cell : column)
             least = std::min(least, Cells[size_t(cell)].Cost);
-            Expand(cell);
-        }
-        int nearLeast = INT_MAX;
+        for (const int cell : column)
+            Expand(cell, Cells[size_t(cell)].Cost <= least + ResemblingCost);
+        int nearLeast = Passing[size_t(t) + 1].first;
         for (const Cell &offer : Offers)
             nearLeast = std::min(nearLeast, offer.Cost);
         // Only where reading the token here costs more than before may the typist have gone on
@@ -184,7 +174,7 @@ void CTypistPlace::Explain(const QString &typed, bool finished, CExamineDiff *di
     WriteScript(Best(column), finished, diff);
 }
 
-void CTypistPlace::Expand(int cellIndex)
+void CTypistPlace::Expand(int cellIndex, bool nearCheapest)
 {
     const Cell cell = Cells[size_t(cellIndex)];
     const int m = ExerciseTokens.Count();
@@ -194,8 +184,8 @@ void CTypistPlace::Expand(int cellIndex)
                                      [](const Cell &offer) { return offer.How == Common; });
     Offer(cellIndex, cell.I, cell.T + 1, cell.Cost + InsertCost(cell.T, cell.I), Inserted, cell.I);
     // A word or two left out: what follows them read here. Where the token is read as it stands,
-    // leaving text out first costs more for the same.
-    if (!matched) {
+    // leaving text out first costs more for the same, and so it does after a dearer reading.
+    if (!matched && nearCheapest) {
         for (int via = cell.I + 1; via < m && WordsBetween(cell.I, via) <= 2; ++via)
             MovesAt(cellIndex, via, LeftOutCost(cell.I, via), false);
     }
@@ -263,11 +253,25 @@ void CTypistPlace::MovesAt(int cellIndex, int via, int leftOut, bool direct)
     }
 }
 
+// A common token is followed along the tokens that both texts have next, as far as they go,
+// as one move: readings that leave such a run are dearer, or no cheaper, than the one that
+// follows it. The states it passes stand in Passing for the columns it skips.
 void CTypistPlace::Offer(int cellIndex, int i, int t, int cost, Move how, int via)
 {
-    const Cell &from = Cells[size_t(cellIndex)];
+    const int fromT = Cells[size_t(cellIndex)].T;
+    if (how == Common) {
+        const int m = ExerciseTokens.Count();
+        const int n = TypedTokens.Count();
+        while (i < m && t < n && ExerciseTokens.Number(i) == TypedTokens.Number(t)) {
+            std::pair<int, int> &passing = Passing[size_t(t)];
+            if (cost < passing.first || (cost == passing.first && i < passing.second))
+                passing = {cost, i};
+            ++i;
+            ++t;
+        }
+    }
     const Cell offer{i, t, cost, how, cellIndex, via};
-    if (t == from.T + 1)
+    if (t == fromT + 1)
         Offers.push_back(offer);
     else
         Later[size_t(t)].push_back(offer);
@@ -281,17 +285,19 @@ void CTypistPlace::SkipTo(int typedIndex, const std::vector<int> &column, int ne
     if (number < 0)
         return;
     IndexWords();
-    if (size_t(number) + 1 >= WordPlaceFrom.size())
-        return;
-    int nearLeastPlace = INT_MAX;
+    const auto [passingCost, passingPlace] = Passing[size_t(typedIndex) + 1];
+    int nearLeastPlace = passingCost == nearLeast ? passingPlace : INT_MAX;
     for (const Cell &offer : Offers) {
         if (offer.Cost == nearLeast)
             nearLeastPlace = std::min(nearLeastPlace, offer.I);
     }
     size_t next = 0;
     int best = -1;
-    for (int k = WordPlaceFrom[size_t(number)]; k < WordPlaceFrom[size_t(number) + 1]; ++k) {
-        const int place = WordPlaces[size_t(k)];
+    const auto places = std::equal_range(WordPlaces.begin(), WordPlaces.end(),
+                                         std::make_pair(number, 0),
+                                         [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto k = places.first; k != places.second; ++k) {
+        const int place = k->second;
         for (; next < column.size() && Cells[size_t(column[next])].I < place; ++next) {
             const int cell = column[next];
             if (best < 0 || Cells[size_t(cell)].Cost <= Cells[size_t(best)].Cost)
@@ -312,23 +318,10 @@ void CTypistPlace::IndexWords()
     if (WordsIndexed)
         return;
     WordsIndexed = true;
-    const int m = ExerciseTokens.Count();
-    int largest = -1;
-    for (int i = 0; i < m; ++i)
-        largest = std::max(largest, ExerciseTokens.Number(i));
-    WordPlaceFrom.assign(size_t(largest) + 2, 0);
-    for (int i = 0; i < m; ++i) {
-        if (IsExerciseWord(i))
-            ++WordPlaceFrom[size_t(ExerciseTokens.Number(i)) + 1];
-    }
-    for (size_t k = 1; k < WordPlaceFrom.size(); ++k)
-        WordPlaceFrom[k] += WordPlaceFrom[k - 1];
-    WordPlaces.resize(size_t(WordPlaceFrom.back()));
-    std::vector<int> next(WordPlaceFrom.begin(), WordPlaceFrom.end() - 1);
-    for (int i = 0; i < m; ++i) {
-        if (IsExerciseWord(i))
-            WordPlaces[size_t(next[size_t(ExerciseTokens.Number(i))]++)] = i;
-    }
+    WordPlaces.clear();
+    for (int i = ExerciseStartsWithWord ? 0 : 1; i < ExerciseTokens.Count(); i += 2)
+        WordPlaces.push_back({ExerciseTokens.Number(i), i});
+    std::sort(WordPlaces.begin(), WordPlaces.end());
 }
 
 // The offers of one column, each state once, less those that a state before them reaches as
@@ -346,10 +339,19 @@ void CTypistPlace::Keep(std::vector<int> *column)
         return Cells[size_t(a.From)].I > Cells[size_t(b.From)].I;
     });
     column->clear();
+    const int t = Offers.empty() ? 0 : Offers.front().T;
+    const auto [passingCost, passingPlace] = Passing[size_t(t)];
+    bool passed = false;
     int least = INT_MAX;
     for (const Cell &offer : Offers) {
         if (!column->empty() && Cells[size_t(column->back())].I == offer.I)
             continue;
+        if (!passed && offer.I >= passingPlace) {
+            passed = true;
+            least = std::min(least, passingCost);
+            if (offer.I == passingPlace && offer.Cost > passingCost)
+                continue;
+        }
         if (least != INT_MAX && least + PassageCost <= offer.Cost)
             continue;
         bool reached = false;
@@ -371,12 +373,26 @@ void CTypistPlace::Keep(std::vector<int> *column)
     Offers.clear();
     if (column->empty())
         return;
-    const int t = Cells[size_t(column->front())].T;
-    int bound = INT_MAX;
+    int bound = passingCost == INT_MAX ? INT_MAX : passingCost + std::min(InsertCostAfter[size_t(t)], Band);
     for (const int cell : *column)
-        bound = std::min(bound, Cells[size_t(cell)].Cost + InsertCostAfter[size_t(t)]);
+        bound = std::min(bound, Cells[size_t(cell)].Cost + std::min(InsertCostAfter[size_t(t)], Band));
+    // Behind the cheapest reading, a dearer one would have to find typed text again in the
+    // exercise text that the cheapest one has passed: a typist who went back.
+    int cheapestPlace = passingPlace;
+    int cheapest = passingCost;
+    for (const int cell : *column) {
+        if (Cells[size_t(cell)].Cost < cheapest) {
+            cheapest = Cells[size_t(cell)].Cost;
+            cheapestPlace = Cells[size_t(cell)].I;
+        }
+    }
     column->erase(std::remove_if(column->begin(), column->end(),
-                                 [&](int cell) { return Cells[size_t(cell)].Cost > bound; }),
+                                 [&](int index) {
+                                     const Cell &cell = Cells[size_t(index)];
+                                     return cell.Cost > bound
+                                            || (cell.I < cheapestPlace
+                                                && cell.Cost > cheapest + PassageCost);
+                                 }),
                   column->end());
 }
 
@@ -432,7 +448,8 @@ void CTypistPlace::WriteScript(int last, bool finished, CExamineDiff *diff)
         switch (cell.How) {
         case Common:
             flush();
-            Lines.emplace_back(MarkCommon, typed);
+            for (int u = from.T; u < cell.T; ++u)
+                Lines.emplace_back(MarkCommon, TypedTokens.Token(u));
             break;
         case Ended: {
             flush();

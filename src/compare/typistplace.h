@@ -78,14 +78,19 @@ private:
         int Via;
     };
 
-    bool IsExerciseWord(int index) const;
-    bool IsTypedWord(int index) const;
-    int WordsBetween(int from, int to) const;
+    // Words and separators take turns, so whether a token is a word, and the words before it,
+    // follow from its index.
+    bool IsExerciseWord(int index) const { return (index % 2 == 0) == ExerciseStartsWithWord; }
+    bool IsTypedWord(int index) const { return (index % 2 == 0) == TypedStartsWithWord; }
+    int WordsBetween(int from, int to) const
+    {
+        return ExerciseStartsWithWord ? (to + 1) / 2 - (from + 1) / 2 : to / 2 - from / 2;
+    }
     int LeftOutCost(int from, int to) const;
     int InsertCost(int typedIndex, int place) const;
 
     void ReadTyped(const QString &typed);
-    void Expand(int cellIndex);
+    void Expand(int cellIndex, bool nearCheapest);
     void MovesAt(int cellIndex, int via, int leftOut, bool direct);
     void Offer(int cellIndex, int i, int t, int cost, Move how, int via);
     void SkipTo(int typedIndex, const std::vector<int> &column, int nearMinimum);
@@ -106,12 +111,13 @@ private:
 
     // Where each word of the exercise stands, by number: built when first needed.
     bool WordsIndexed = false;
-    std::vector<int> WordPlaceFrom; // per number: where its places start in WordPlaces
-    std::vector<int> WordPlaces;
+    std::vector<std::pair<int, int>> WordPlaces; // number and token index, in that order
 
     std::vector<Cell> Cells;          // every state kept, the first one the start
     std::vector<Cell> Offers;         // of the column being made
-    std::vector<std::vector<Cell>> Later; // states that a split reaches, per column
+    std::vector<std::vector<Cell>> Later; // states reached further on, per column
+    std::vector<std::pair<int, int>> Passing; // per column: the cheapest run of common tokens
+                                              // through it, its cost and place
     std::vector<std::pair<QChar, QStringView>> Lines;
 };
 
