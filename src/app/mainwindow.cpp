@@ -510,10 +510,13 @@ void MainWindow::ShowErrorCount(const QString &typed)
 }
 
 // The next word, the target word and the errors in both texts. Without its own underline the
-// target mark rides on the next word; while the underline is on, the read tick moves it.
+// target mark rides on the next word; while the underline is on, the read tick moves it. At the
+// end of the exercise there is no next word.
 void MainWindow::ShowMarks()
 {
-    const bool markNext = ui->checkBoxMarkShowWord->isChecked();
+    const bool atEnd =
+        ExamineDiff.PosExercise >= ui->plainTextEditSentenceInput->ComparedLength();
+    const bool markNext = ui->checkBoxMarkShowWord->isChecked() && !atEnd;
     const int nextPosition = markNext ? ExamineDiff.PosExercise : 0;
     HighlighterExercise->SetWordMark(nextPosition, NextWordSlot, !markNext, true, markNext);
     if (!ui->checkBoxReadShowWord->isChecked())

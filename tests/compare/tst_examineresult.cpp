@@ -136,6 +136,24 @@ void TestExamineResult::examine_data()
     QTest::newRow("extra punctuation counts one")
         << "the cat" << "- the cat" << true << QStringList{Finding(0, nothing, "- ", ErrorExtra)}
         << 1;
+
+    // Marks between words never make left-out or extra words a typo.
+    QTest::newRow("an extra word where the exercise has a comma")
+        << "Hello, world and more" << "Hello big world and more" << true
+        << QStringList{Finding(5, ", ", " big ", ErrorExtra)} << 1;
+    QTest::newRow("words left out, a comma typed in their place")
+        << "Hello big fat world and more" << "Hello, world and more" << true
+        << QStringList{Finding(5, " big fat ", nothing, ErrorMissing)} << 2;
+    QTest::newRow("a quoted sentence left out")
+        << "Hij wachtte. \"Kom nu binnen.\" Toen ging hij." << "Hij wachtte. Toen ging hij."
+        << true << QStringList{Finding(11, ". \"Kom nu binnen.\" ", nothing, ErrorMissing)} << 3;
+    QTest::newRow("a space typed twice next to a euro sign")
+        << "Het kost € 5 per kilo." << "Het kost €  5 per kilo." << true
+        << QStringList{Finding(8, " € ", " €  ", ErrorSeparatorOnly)} << 1;
+    QTest::newRow("two words run together before a comma")
+        << "op de mat, en" << "op demat, en" << true
+        << QStringList{Finding(3, "de", "demat", ErrorTypo), Finding(5, " mat", nothing, ErrorMissing)}
+        << 2;
 }
 
 void TestExamineResult::examine()

@@ -55,6 +55,7 @@ private slots:
     void progressPercent_data();
     void progressPercent();
     void newExerciseReplacesTimerCountAndText();
+    void finishedRunJudgesTheWordBeingTyped();
     void attachReplacesEarlierConnections();
     void attachLeavesDestroyedConnected();
 
@@ -299,6 +300,9 @@ void TestExerciseSentenceInput::progressPercent_data()
     QTest::newRow("nothing confirmed") << text200 << true << 0 << 0;
     QTest::newRow("33 of 200 truncates") << text200 << true << 33 << 16;
     QTest::newRow("all") << text200 << true << 200 << 100;
+    QTest::newRow("all but the white space at the end")
+        << text200 + QStringLiteral("  \n ") << true << 200 << 100;
+    QTest::newRow("white space only") << QStringLiteral(" \n") << true << 0 << 100;
 }
 
 void TestExerciseSentenceInput::progressPercent()
@@ -341,6 +345,36 @@ void TestExerciseSentenceInput::newExerciseReplacesTimerCountAndText()
     QCOMPARE(Main->Results.size(), 1);
     QCOMPARE(Diff->MissingRuns.size(), 1);
     QCOMPARE(Diff->MissingRuns.first().Length, 9);
+}
+
+// A finished run is judged at once and stays judged so, the word still being typed included,
+// until the run goes on.
+void TestExerciseSentenceInput::finishedRunJudgesTheWordBeingTyped()
+{
+    Box->SetExerciseText(QStringLiteral("Het regent vandaag."));
+    QTest::keyClicks(Box, "Het rgeent");
+    QVERIFY(QMetaObject::invokeMethod(Box, "slot_ExamineInput"));
+    QCOMPARE(Diff->PosInput, 4); // the changed word is not judged while it is being typed
+
+    const int results = Main->Results.size();
+    Box->SetFinished(true);
+    QCOMPARE(Main->Results.size(), results + 1);
+    QCOMPARE(Diff->PosInput, 10);
+    QCOMPARE(Diff->PosExercise, 10);
+    QCOMPARE(Diff->ExtraRuns.size(), 1);
+    QCOMPARE(Diff->ExtraRuns.first().Start, 4);
+    const QString script = Diff->SesText;
+    const QList<QAbstractEventDispatcher::TimerInfo> timers = Timers();
+    QCOMPARE(timers.size(), 1);
+    Diff->Compare(QStringLiteral("x"), QStringLiteral("y"), true); // another state meanwhile
+    SendTimerEvent(timers.first().timerId);
+    QCOMPARE(Main->Results.size(), results + 2);
+    QCOMPARE(Diff->SesText, script);
+    QCOMPARE(Diff->PosInput, 10);
+
+    Box->SetFinished(false);
+    SendTimerEvent(timers.first().timerId);
+    QCOMPARE(Diff->PosInput, 4);
 }
 
 void TestExerciseSentenceInput::attachReplacesEarlierConnections()
