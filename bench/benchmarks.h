@@ -17,6 +17,11 @@ void RegisterComparisons(const CBenchTexts &texts);
 // registered benchmarks: clear them while the application object still exists.
 void RegisterWindowBenchmarks(const CBenchTexts &texts);
 
+// Stop's judgement of a whole typed text in a 1 MB exercise already read ("Judged/1MB/<case>"),
+// one comparison of the whole texts ("Whole/1MB/<case>") and the reading of the exercise
+// ("Read/1MB").
+void RegisterStopJudgements(const CBenchTexts &texts);
+
 // The course log's text form of logs nested 100 and 1,000 arrays deep, named
 // "Serialize/<levels>-deep", with the bytes written in "bytes".
 void RegisterSerialization();

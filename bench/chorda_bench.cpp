@@ -41,6 +41,13 @@ std::vector<CRatioReporter::Ratio> Ratios()
                       1.5, false});
     ratios.push_back({"Stop / examination, 1MB exercise, 1.8KB typed", "Stop/1MB",
                       "Examination/1MB", "", 20.0, false});
+    for (const std::string variant : {"5%", "last-words", "skip-1KB", "skip-10KB", "skip-100KB",
+                                      "skip-500KB", "unrelated", "repeating-skip-150KB"}) {
+        ratios.push_back({"Stop's judgement / whole comparison, 1MB, " + variant,
+                          "Judged/1MB/" + variant, "Whole/1MB/" + variant, "", 2.0, false});
+    }
+    ratios.push_back({"Reading the exercise / whole comparison, 1MB", "Read/1MB", "Whole/1MB/5%",
+                      "", 0.0, false});
     ratios.push_back({"Examination, 1MB word list / 1MB prose, 1.8KB typed",
                       "Examination/1MB-words", "Examination/1MB", "", 1.5, false});
     ratios.push_back({"Examination going on, 34KB / 2KB typed, 20 changed words",
@@ -79,6 +86,7 @@ int main(int argc, char **argv)
     const CBenchTexts texts;
     RegisterComparisons(texts);
     RegisterWindowBenchmarks(texts);
+    RegisterStopJudgements(texts);
     RegisterSerialization();
 
     CRatioReporter reporter;

@@ -54,7 +54,7 @@ void CExerciseSentenceInput::SetExerciseText(const QString &text)
     while (end > 0 && text.at(end - 1).isSpace())
         --end;
     Compared = text.left(end);
-    WholeRead = false;
+    WholePlace.SetExercise(Compared, true);
     Restart();
 }
 
@@ -95,10 +95,6 @@ void CExerciseSentenceInput::slot_ExamineInput()
     if (Finished) {
         // The judgement of a finished run changes only with what was typed.
         if (!FinishedExamined || typed != FinishedTyped) {
-            if (!WholeRead) {
-                WholePlace.SetExercise(Compared, true);
-                WholeRead = true;
-            }
             WholePlace.Explain(typed, true, &FinishedDiff);
             FinishedTyped = typed;
             FinishedExamined = true;

@@ -54,8 +54,7 @@ private:
     QString Compared; // without trailing white space
     bool InBackspaceRun = false;
     CTypistPlace LivePlace;  // the part of the exercise text of the last examination
-    CTypistPlace WholePlace; // the whole exercise text, once a run is finished
-    bool WholeRead = false;
+    CTypistPlace WholePlace; // the whole exercise text, for a finished run
     bool Finished = false;
     bool FinishedExamined = false;
     QString FinishedTyped;     // what the last finished examination judged

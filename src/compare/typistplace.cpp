@@ -106,6 +106,10 @@ void CTypistPlace::SetExercise(const QString &exercise, bool endsExercise)
     ExerciseStartsWithWord =
         !ExerciseText.isEmpty() && CTokenList::IsWordCharacter(ExerciseText.at(0));
     WordsIndexed = false;
+    // A part of the exercise is read for one examination, where most typing needs no index; the
+    // whole text is read once, and a finished run's reading should not wait for it.
+    if (endsExercise)
+        IndexWords();
 }
 
 
@@ -309,8 +313,32 @@ void CTypistPlace::SkipTo(int typedIndex, const std::vector<int> &column, int ne
         // Text left out costs at most this: what the near states reach for less is cheaper.
         if (place + 1 > nearLeastPlace && cost >= nearLeast + PassageCost)
             continue;
+        // A passage is left out for a place where the next typed words follow as well: a word
+        // or two found somewhere in a long text tell nothing, and there are many of them.
+        if (cost >= nearLeast && !NextWordsFollow(typedIndex, place))
+            continue;
         Offer(best, place + 1, typedIndex + 1, cost, Common, place);
     }
+}
+
+// The two typed words after the one at typedIndex, as far as there are any, follow the
+// exercise word at place as they stand or as words that resemble them, after the same
+// separators.
+bool CTypistPlace::NextWordsFollow(int typedIndex, int place) const
+{
+    for (int k = 1; k <= 2; ++k) {
+        const int typed = typedIndex + 2 * k;
+        const int exercise = place + 2 * k;
+        if (typed >= TypedTokens.Count())
+            return true;
+        if (exercise >= ExerciseTokens.Count()
+            || TypedTokens.Number(typed - 1) != ExerciseTokens.Number(exercise - 1))
+            return false;
+        if (TypedTokens.Number(typed) != ExerciseTokens.Number(exercise)
+            && !Resembles(ExerciseTokens.Token(exercise), TypedTokens.Token(typed)))
+            return false;
+    }
+    return true;
 }
 
 void CTypistPlace::IndexWords()

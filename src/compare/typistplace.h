@@ -93,7 +93,8 @@ private:
     void Expand(int cellIndex, bool nearCheapest);
     void MovesAt(int cellIndex, int via, int leftOut, bool direct);
     void Offer(int cellIndex, int i, int t, int cost, Move how, int via);
-    void SkipTo(int typedIndex, const std::vector<int> &column, int nearMinimum);
+    void SkipTo(int typedIndex, const std::vector<int> &column, int nearLeast);
+    bool NextWordsFollow(int typedIndex, int place) const;
     void IndexWords();
     void Keep(std::vector<int> *column);
     int Best(const std::vector<int> &column) const;
