@@ -54,8 +54,10 @@ void RunWhole(benchmark::State &state, const std::shared_ptr<CJudged> &judged)
 void RunRead(benchmark::State &state, const std::shared_ptr<CJudged> &judged)
 {
     CTypistPlace place;
-    for (auto _ : state)
+    for (auto _ : state) {
         place.SetExercise(judged->Exercise, true);
+        place.IndexWords();
+    }
 }
 
 } // namespace
@@ -88,6 +90,7 @@ void RegisterStopJudgements(const CBenchTexts &texts)
         judged->Exercise = pair.first;
         judged->Typed = pair.second;
         judged->Place.SetExercise(judged->Exercise, true);
+        judged->Place.IndexWords();
         Repeated(benchmark::RegisterBenchmark(("Judged/1MB/" + name).c_str(), RunJudged, judged));
         Repeated(benchmark::RegisterBenchmark(("Whole/1MB/" + name).c_str(), RunWhole, judged));
         if (name == "5%")

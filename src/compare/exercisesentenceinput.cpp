@@ -54,7 +54,9 @@ void CExerciseSentenceInput::SetExerciseText(const QString &text)
     while (end > 0 && text.at(end - 1).isSpace())
         --end;
     Compared = text.left(end);
+    // Read once, when the exercise starts: Stop then judges at once.
     WholePlace.SetExercise(Compared, true);
+    WholePlace.IndexWords();
     Restart();
 }
 

@@ -106,15 +106,7 @@ void CTypistPlace::SetExercise(const QString &exercise, bool endsExercise)
     ExerciseStartsWithWord =
         !ExerciseText.isEmpty() && CTokenList::IsWordCharacter(ExerciseText.at(0));
     WordsIndexed = false;
-    // A part of the exercise is read for one examination, where most typing needs no index; the
-    // whole text is read once, and a finished run's reading should not wait for it.
-    if (endsExercise)
-        IndexWords();
 }
-
-
-
-
 
 int CTypistPlace::LeftOutCost(int from, int to) const
 {
@@ -297,9 +289,9 @@ void CTypistPlace::SkipTo(int typedIndex, const std::vector<int> &column, int ne
     }
     size_t next = 0;
     int best = -1;
+    const auto byNumber = [](const auto &a, const auto &b) { return a.first < b.first; };
     const auto places = std::equal_range(WordPlaces.begin(), WordPlaces.end(),
-                                         std::make_pair(number, 0),
-                                         [](const auto &a, const auto &b) { return a.first < b.first; });
+                                         std::make_pair(number, 0), byNumber);
     for (auto k = places.first; k != places.second; ++k) {
         const int place = k->second;
         for (; next < column.size() && Cells[size_t(column[next])].I < place; ++next) {
@@ -401,9 +393,10 @@ void CTypistPlace::Keep(std::vector<int> *column)
     Offers.clear();
     if (column->empty())
         return;
-    int bound = passingCost == INT_MAX ? INT_MAX : passingCost + std::min(InsertCostAfter[size_t(t)], Band);
+    const int rest = std::min(InsertCostAfter[size_t(t)], Band);
+    int bound = passingCost == INT_MAX ? INT_MAX : passingCost + rest;
     for (const int cell : *column)
-        bound = std::min(bound, Cells[size_t(cell)].Cost + std::min(InsertCostAfter[size_t(t)], Band));
+        bound = std::min(bound, Cells[size_t(cell)].Cost + rest);
     // Behind the cheapest reading, a dearer one would have to find typed text again in the
     // exercise text that the cheapest one has passed: a typist who went back.
     int cheapestPlace = passingPlace;

@@ -52,6 +52,11 @@ public:
     // separators typed last and a word begun, so that every difference before them counts.
     void Explain(const QString &typed, bool finished, CExamineDiff *diff);
 
+    // Finds where each word of the exercise text stands, which a reading needs once the typed
+    // text leaves its place in the exercise: when first needed, or now, so that no reading waits
+    // for it later.
+    void IndexWords();
+
 private:
     enum Move : std::uint8_t {
         Start,
@@ -95,7 +100,6 @@ private:
     void Offer(int cellIndex, int i, int t, int cost, Move how, int via);
     void SkipTo(int typedIndex, const std::vector<int> &column, int nearLeast);
     bool NextWordsFollow(int typedIndex, int place) const;
-    void IndexWords();
     void Keep(std::vector<int> *column);
     int Best(const std::vector<int> &column) const;
     void WriteScript(int last, bool finished, CExamineDiff *diff);

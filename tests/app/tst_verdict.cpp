@@ -173,7 +173,8 @@ void TestVerdict::resultsShowWhatWasTyped_data()
     QStringList passage;
     for (int i = 1; i <= 300; ++i)
         passage << QStringLiteral("woord%1").arg(i);
-    const QString skip = "begin een twee drie " + passage.join(' ') + " regen valt zacht op het dak.";
+    const QString skip =
+        "begin een twee drie " + passage.join(' ') + " regen valt zacht op het dak.";
     QTest::newRow("a long skip and two words after it")
         << skip << "begin een twee drie regen valt " << QList<int>{0, 0, 300, 0, 0};
     QTest::newRow("a long skip and a changed word being typed")
@@ -271,7 +272,8 @@ void TestVerdict::notTypedYetIsNoError_data()
     QTest::addColumn<QString>("exercise");
     QTest::addColumn<QString>("typed");
 
-    const QString lines = QStringLiteral("De kat zit op de mat.\nHet regent vandaag.\nDe hond blaft.");
+    const QString lines =
+        QStringLiteral("De kat zit op de mat.\nHet regent vandaag.\nDe hond blaft.");
     QTest::newRow("up to the end of the second line")
         << lines << "De kat zit op de mat.\nHet regent vandaag.";
     QTest::newRow("up to the second line's end, Return typed")
@@ -291,7 +293,8 @@ void TestVerdict::notTypedYetIsNoError()
 
     QCOMPARE(Bar("progressBarExerciseDiff")->value(), 0);
     QVERIFY(Input()->ProgressPercent() < 100);
-    QVERIFY(Bar("progressBarExerciseProgress")->value() < Bar("progressBarExerciseProgress")->maximum());
+    QProgressBar *progress = Bar("progressBarExerciseProgress");
+    QVERIFY(progress->value() < progress->maximum());
     QCOMPARE(RedRanges(ExerciseView()), QString());
 }
 

@@ -57,7 +57,8 @@ void TestTypistRuns::runsShownAsTyped()
     for (const QString &line : qAsConst(wrong))
         qInfo().noquote() << line;
     for (int mistakes = 0; mistakes <= 4; ++mistakes)
-        qInfo("%d mistakes: %d of %d runs shown exactly", mistakes, exact[mistakes], runs[mistakes]);
+        qInfo("%d mistakes: %d of %d runs shown exactly", mistakes, exact[mistakes],
+              runs[mistakes]);
     QCOMPARE(exact[0], runs[0]);
     QCOMPARE(exact[1], runs[1]);
     for (int mistakes = 2; mistakes <= 4; ++mistakes)
